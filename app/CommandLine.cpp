@@ -1,0 +1,61 @@
+#include "app/CommandLine.h"
+
+#include <stdexcept>
+
+namespace app {
+
+namespace {
+int ParseInt(const std::string& flag, const std::string& v) {
+    size_t used = 0;
+    int n = 0;
+    try {
+        n = std::stoi(v, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != v.size() || v.empty()) throw std::invalid_argument(flag + " expects a whole number, got '" + v + "'");
+    return n;
+}
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine c;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " expects a value");
+            return args[++i];
+        };
+        if (a == "--headless") c.headless = true;
+        else if (a == "--script") c.script = value();
+        else if (a == "--prefs") c.prefs = value();
+        else if (a == "--device-memory") c.deviceMemoryMB = ParseInt(a, value());
+        else if (a == "--offline") c.offline = true;
+        else if (a == "--fps") c.fps = ParseInt(a, value());
+        else if (a == "--frames") c.frames = ParseInt(a, value());
+        else if (a == "--screenshot") c.screenshot = value();
+        else if (a == "--log-level") c.logLevel = value();
+        else if (a == "--scene") c.startScene = value();
+        else if (a == "--help" || a == "-h") c.help = true;
+        else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
+    }
+    if (c.frames && *c.frames < 0) throw std::invalid_argument("--frames must not be negative");
+    if (c.fps && *c.fps <= 0) throw std::invalid_argument("--fps must be positive");
+    return c;
+}
+
+std::string Usage() {
+    return "usage: construction-sim [options]\n"
+           "  --headless            run without a window\n"
+           "  --script FILE         run an automation script (exit 0 when it passes, 1 when not)\n"
+           "  --prefs PATH          settings store file (default: the user's data directory)\n"
+           "  --device-memory MB    report this memory size to the game\n"
+           "  --offline             report no network\n"
+           "  --fps N               frame rate (headless: simulated frames per second)\n"
+           "  --frames N            stop after N frames\n"
+           "  --screenshot FILE     write a PNG of the window when the run ends (windowed)\n"
+           "  --scene NAME          start in this scene instead of build index 0\n"
+           "  --log-level LEVEL     trace, debug, info, warn, error, off\n";
+}
+
+}  // namespace app

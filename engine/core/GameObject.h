@@ -1,0 +1,102 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class World;
+
+/// A named scene object with a Transform and components.
+class GameObject final : public Object {
+    CSIM_CLASS(GameObject, Object)
+public:
+    /// Creates an active object at the root of the active scene of the current world.
+    static GameObject* Create(std::string_view name = "New Game Object");
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+
+    World* world() const { return world_; }
+    Transform* transform() const { return transform_; }
+    int sceneId() const { return sceneId_; }
+
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string_view t) { tag_ = t; }
+    bool CompareTag(std::string_view t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void SetLayer(int l) { layer_ = l; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    /// Runs Awake/OnEnable or OnDisable on the affected subtree at once.
+    void SetActive(bool value);
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    /// Adds a component of a reflected class by name; null (and a log line) when unknown.
+    Component* AddComponent(const TypeInfo& type);
+    Component* AddComponentInstance(std::unique_ptr<Component> c);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        return nullptr;
+    }
+    template <class T>
+    bool TryGetComponent(T*& out) const {
+        out = GetComponent<T>();
+        return out != nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    Component* GetComponentByType(const TypeInfo& type) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    /// Calls the reflected method on every behaviour of this object that has it; no receiver
+    /// is required. Returns how many received it.
+    int SendMessage(std::string_view method, const Arg& arg = {});
+    int BroadcastMessage(std::string_view method, const Arg& arg = {});
+
+    /// Path from the scene root, e.g. "/Canvas/Mainmenu/Play".
+    std::string path() const;
+
+    // Engine-style statics acting on the current world.
+    static GameObject* Find(std::string_view nameOrPath);
+    static GameObject* FindWithTag(std::string_view tag);
+    static GameObject* FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+private:
+    friend class World;
+    friend class Transform;
+    GameObject(World& world, std::string_view name, int sceneId);
+    void UpdateActiveInHierarchy(bool parentActive);
+    void AttachComponent(Component* c);
+
+    World* world_ = nullptr;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    int sceneId_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyPending_ = false;
+    size_t worldIndex_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,305 @@
+#pragma once
+// One running game: its objects and scenes, clock, scheduler, settings store, services and the
+// engine systems (scenes, input, physics, UI, animation). While a world steps it is the current
+// world, which the engine-style statics (Time, PlayerPrefs, FindObjectOfType...) act on.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/time/Scheduler.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class PrefsStore;
+struct Services;
+class World;
+
+/// An engine module that takes part in the frame; hooks run in ascending priority.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual int priority() const { return 0; }
+    virtual void OnFrameStart(World&) {}                ///< phase 1
+    virtual void OnInput(World&) {}                     ///< phase 2
+    virtual void OnFixedStep(World&, float /*dt*/) {}   ///< phase 4, after FixedUpdate
+    virtual void OnAfterUpdate(World&) {}               ///< after phase 6: animation, tweens
+    virtual void OnLateFrame(World&) {}                 ///< after LateUpdate
+    virtual void OnEndOfFrame(World&) {}                ///< phase 8, after the destroys
+    virtual void OnSceneClosing(World&, int /*sceneId*/) {}
+};
+
+struct SceneRecord {
+    int id = 0;
+    std::string name;
+    int buildIndex = -1;
+    std::string path;
+    bool isLoaded = true;
+    std::vector<GameObject*> roots;  ///< in hierarchy order
+};
+
+struct WorldOptions {
+    float frameTime = 1.0f / 60.0f;  ///< headless frame step in seconds
+    std::unique_ptr<PrefsStore> prefs;  ///< in-memory store when null
+    std::unique_ptr<Services> services; ///< headless services when null
+};
+
+class World {
+public:
+    static constexpr int kDontDestroyOnLoadScene = -1;
+    static constexpr int kTemplateScene = -2;  ///< hidden holders of templates (prefabs)
+
+    World();
+    explicit World(WorldOptions options);
+    ~World();
+    World(const World&) = delete;
+
+    static World* current();
+    /// Makes this world the one the static facades act on (Step does it too).
+    void MakeCurrent();
+
+    // Frame loop.
+    void Step();                 ///< one frame of the configured frame time
+    void Step(float unscaledDt);
+    void RunFrames(int n);
+    /// Steps frames until `seconds` of unscaled time have passed.
+    void Advance(float seconds);
+    float frameTime() const { return frameTime_; }
+    void SetFrameTime(float dt) { frameTime_ = dt; }
+    TimeState& time() { return time_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    PrefsStore& prefs() { return *prefs_; }
+    Services& services() { return *services_; }
+    bool quitRequested() const;
+
+    // Systems.
+    template <class S>
+    S& GetSystem() {
+        auto it = systemsByType_.find(typeid(S));
+        if (it != systemsByType_.end()) return static_cast<S&>(*it->second);
+        auto owned = std::make_unique<S>(*this);
+        S& ref = *owned;
+        AddSystem(typeid(S), std::move(owned));
+        return ref;
+    }
+    template <class S>
+    S* FindSystem() const {
+        auto it = systemsByType_.find(typeid(S));
+        return it == systemsByType_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    // Objects.
+    GameObject* CreateGameObject(std::string_view name, int sceneId);
+    GameObject* CreateGameObject(std::string_view name) { return CreateGameObject(name, activeSceneId_); }
+    /// Deferred to the end of the frame; with a delay, after that many seconds of game time.
+    void Destroy(Object* target, float delaySeconds = 0);
+    void DestroyImmediate(Object* target);
+    /// Deep copy of a hierarchy; references inside the copy point into the copy.
+    GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
+                            bool instantiateInWorldSpace = false);
+    GameObject* Instantiate(const GameObject* original, Vector3 positionWorld, Quaternion rotationWorld,
+                            Transform* parent = nullptr);
+    void DontDestroyOnLoad(GameObject* go);
+    size_t objectCount() const { return objects_.size(); }
+    /// Visits objects in hierarchy order, scene by scene (template holders excluded).
+    void ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive = true) const;
+    /// Finds by path "/A/B" in the loaded scenes (inactive too), or by name among active objects.
+    GameObject* Find(std::string_view nameOrPath, bool activeOnly = true) const;
+    GameObject* FindByPath(std::string_view path) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitComponents(includeInactive, [&](Component* c) {
+            if (auto* t = dynamic_cast<T*>(c)) {
+                found = t;
+                return false;
+            }
+            return true;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        VisitComponents(includeInactive, [&](Component* c) {
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    /// Visits components of live objects in hierarchy order until fn returns false.
+    void VisitComponents(bool includeInactive, const std::function<bool(Component*)>& fn) const;
+
+    // Scenes (the SceneManager builds on these).
+    int CreateScene(std::string_view name, int buildIndex, std::string path = {});
+    /// Destroys every object of the scene at once and forgets the scene.
+    void CloseScene(int sceneId);
+    SceneRecord* scene(int sceneId);
+    const SceneRecord* scene(int sceneId) const;
+    std::vector<const SceneRecord*> scenes() const;
+    int activeSceneId() const { return activeSceneId_; }
+    void SetActiveScene(int sceneId) { activeSceneId_ = sceneId; }
+
+    /// While held, new objects and components get no lifecycle calls; on release the given
+    /// roots are activated (Awake, OnEnable) in hierarchy order. Used by loaders and Instantiate.
+    class ConstructionScope {
+    public:
+        explicit ConstructionScope(World& w) : w_(w) { ++w_.constructing_; }
+        ~ConstructionScope() { --w_.constructing_; }
+        ConstructionScope(const ConstructionScope&) = delete;
+
+    private:
+        World& w_;
+    };
+    void ActivateNew(const std::vector<GameObject*>& roots);
+
+    /// Runs fn, logging (not propagating) what it throws, naming the component and callback.
+    template <class F>
+    void SafeCall(Component* c, const char* what, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            LogCallbackError(c, what, e.what());
+        }
+    }
+    void LogCallbackError(const Component* c, const char* what, const char* message) const;
+
+    // Internal: lifecycle notifications from GameObject, Component and Transform.
+    void OnComponentAdded(Component* c);
+    void RefreshEnableState(Component* c);
+    void OnActiveChanged(GameObject* go);
+    void OnParentChanged(GameObject* go, Transform* oldParent);
+
+private:
+    void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+    void RunStarts();
+    void RunList(int list, const char* what);
+    void RunFixedSteps();
+    void FlushDestroys();
+    void DestroyObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void AwakeAndEnable(GameObject* go);
+    void AddToLists(Component* c);
+    void RemoveFromLists(Component* c);
+    void CompactLists();
+    void SetSceneRecursive(GameObject* go, int sceneId);
+    void RemoveRoot(GameObject* go);
+    void AddRoot(GameObject* go, int index = -1);
+    GameObject* CloneTree(const GameObject* src, Transform* parent, int sceneId,
+                          std::map<const Object*, Object*>& map);
+    void PropagateActive(GameObject* go, std::vector<GameObject*>* changed);
+    void NotifyActiveChanges(const std::vector<GameObject*>& changed);
+    void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) const;
+
+    float frameTime_;
+    TimeState time_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<Services> services_;
+    std::vector<std::unique_ptr<WorldSystem>> systems_;
+    std::map<std::type_index, WorldSystem*> systemsByType_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<SceneRecord> scenes_;
+    int nextSceneId_ = 1;
+    int activeSceneId_ = 0;
+
+    std::vector<Component*> lists_[3];
+    bool listsDirty_ = false;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<GameObject>> pendingObjectDestroys_;
+    std::vector<Ref<Component>> pendingComponentDestroys_;
+    struct DelayedDestroy {
+        Ref<Object> target;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    int constructing_ = 0;
+    World* previous_ = nullptr;
+    bool tearingDown_ = false;
+};
+
+// Engine-style statics on the current world.
+void Destroy(Object* target, float delaySeconds = 0);
+void DestroyImmediate(Object* target);
+GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, Vector3 positionWorld, Quaternion rotationWorld,
+                        Transform* parent = nullptr);
+template <class T>
+T* Instantiate(const T* originalComponent, Transform* parent = nullptr) {
+    GameObject* copy = Instantiate(originalComponent->gameObject(), parent);
+    return copy ? copy->template GetComponent<T>() : nullptr;
+}
+void DontDestroyOnLoad(GameObject* go);
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    World* w = World::current();
+    return w ? w->FindObjectOfType<T>(includeInactive) : nullptr;
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    World* w = World::current();
+    return w ? w->FindObjectsOfType<T>(includeInactive) : std::vector<T*>{};
+}
+
+// Template definitions that need the complete GameObject and Transform.
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_same_v<typename T::csimSelf, T>, "declare the class with CSIM_CLASS(T, Base)");
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    AddComponentInstance(std::move(c));
+    return raw;
+}
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_->children())
+        if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy_) return out;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (Transform* child : transform_->children())
+        for (T* t : child->gameObject()->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (T* found = t->gameObject()->GetComponent<T>()) return found;
+    return nullptr;
+}
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject_ ? gameObject_->GetComponentInParent<T>() : nullptr;
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return gameObject_ ? gameObject_->GetComponents<T>() : std::vector<T*>{};
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject_ ? gameObject_->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Delayed and repeated calls by name or member, and the coroutines of a world.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/time/Coroutine.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class Behaviour;
+
+class Scheduler {
+public:
+    explicit Scheduler(TimeState& time) : time_(time) {}
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+
+    void AddInvoke(Behaviour* owner, std::string name, std::array<char, 16> key, std::function<void()> fn,
+                   double delay, double repeat);
+    /// An empty name and key cancels every call of the owner.
+    void CancelInvoke(const Behaviour* owner, std::string_view name, const std::array<char, 16>* key);
+    bool IsInvoking(const Behaviour* owner, std::string_view name, const std::array<char, 16>* key) const;
+    size_t pendingInvokes() const;
+
+    CoroutineHandle Start(Behaviour* owner, Coroutine routine, std::string name);
+    void Stop(const Behaviour* owner, uint64_t id);
+    void StopByName(const Behaviour* owner, std::string_view name);
+    void StopAll(const Behaviour* owner);
+    bool IsRunning(uint64_t id) const;
+    size_t runningCoroutines() const;
+
+    /// Frame phase 6.
+    void RunDueInvokes();
+    void ResumeTimed();
+    /// After each fixed step.
+    void ResumeFixed();
+    /// Frame phase 8.
+    void ResumeEndOfFrame();
+    /// Drops every call and coroutine of a behaviour that is being destroyed.
+    void ForgetOwner(const Behaviour* owner);
+
+private:
+    struct InvokeRec {
+        Behaviour* owner;
+        std::string name;
+        std::array<char, 16> key;
+        std::function<void()> fn;
+        double due;
+        double repeat;
+        uint64_t seq;
+        bool cancelled = false;
+    };
+    struct CoRec {
+        uint64_t id;
+        Behaviour* owner;
+        std::string name;
+        Coroutine::Handle handle;
+        bool running = false;
+        bool stopRequested = false;
+        bool finished = false;
+        std::vector<uint64_t> waiters;
+    };
+    void Resume(CoRec& rec);
+    void Finish(CoRec& rec);
+    void RequestStop(CoRec& rec);
+    CoRec* FindRec(uint64_t id);
+    void Compact();
+    template <class Pred>
+    void ResumeWhere(Pred pred);
+
+    TimeState& time_;
+    std::vector<InvokeRec> invokes_;
+    std::vector<std::unique_ptr<CoRec>> coroutines_;
+    uint64_t nextSeq_ = 1;
+    uint64_t nextCoroutineId_ = 1;
+    int walking_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,266 @@
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <stdexcept>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/DataDir.h"
+#include "engine/prefs/SqlitePrefsStore.h"
+#include "engine/prefs/TestDir.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::WriteFile;
+
+class SqlitePrefsStoreTest : public ::testing::Test {
+protected:
+    testing::TestDir dir;
+    fs::path file = dir / "prefs.sqlite";
+
+    std::vector<fs::path> movedAside() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt-")) found.push_back(entry.path());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+};
+
+mode_t ModeOf(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+}
+
+TEST_F(SqlitePrefsStoreTest, ValuesPersistAcrossOpens) {
+    {
+        auto store = SqlitePrefsStore::Open(file);
+        store->setInt("level", 3);
+        store->setString("name", "Digger");
+    }
+    {
+        auto store = SqlitePrefsStore::Open(file);
+        EXPECT_EQ(store->getInt("level"), 3);
+        EXPECT_EQ(store->getString("name"), "Digger");
+        store->setInt("level", 4);
+        store->checkpoint();
+    }
+    auto store = SqlitePrefsStore::Open(file);
+    EXPECT_EQ(store->getInt("level"), 4);
+    EXPECT_TRUE(movedAside().empty());
+}
+
+TEST_F(SqlitePrefsStoreTest, WriteSurvivesTheProcessBeingKilled) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = SqlitePrefsStore::Open(file);
+        store->setInt("coins", 1250);
+        store->setString("vehicle", "excavator");
+        raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+    auto store = SqlitePrefsStore::Open(file);
+    EXPECT_EQ(store->getInt("coins"), 1250);
+    EXPECT_EQ(store->getString("vehicle"), "excavator");
+    EXPECT_TRUE(movedAside().empty());
+}
+
+TEST_F(SqlitePrefsStoreTest, FilesAreOwnerOnly) {
+    mode_t old = ::umask(022);
+    auto store = SqlitePrefsStore::Open(file);
+    store->setInt("k", 1);
+    ::umask(old);
+    EXPECT_EQ(ModeOf(file), 0600u);
+    ASSERT_TRUE(fs::exists(fs::path(file.string() + "-wal")));
+    EXPECT_EQ(ModeOf(fs::path(file.string() + "-wal")), 0600u);
+}
+
+TEST_F(SqlitePrefsStoreTest, CheckpointEmptiesTheWal) {
+    auto store = SqlitePrefsStore::Open(file);
+    for (int i = 0; i < 50; ++i) store->setInt("k" + std::to_string(i), i);
+    fs::path wal = file.string() + "-wal";
+    EXPECT_GT(fs::file_size(wal), 0u);
+    store->checkpoint();
+    EXPECT_EQ(fs::file_size(wal), 0u);
+    EXPECT_EQ(store->getInt("k49"), 49);
+}
+
+TEST_F(SqlitePrefsStoreTest, SecondOpenWhileInUseFailsWithoutMovingTheFile) {
+    auto first = SqlitePrefsStore::Open(file);
+    first->setInt("k", 1);
+    EXPECT_THROW(SqlitePrefsStore::Open(file), std::runtime_error);
+    EXPECT_TRUE(movedAside().empty());
+    EXPECT_EQ(first->getInt("k"), 1);
+}
+
+TEST_F(SqlitePrefsStoreTest, UncreatableStoreThrowsNamingThePath) {
+    WriteFile(dir / "plainfile", "x");
+    fs::path impossible = dir / "plainfile" / "prefs.sqlite";
+    try {
+        SqlitePrefsStore::Open(impossible);
+        FAIL() << "expected an exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr((dir / "plainfile").string()));
+    }
+}
+
+// A valid store holding a few entries, closed (so fully checkpointed into the file).
+std::string ValidStoreBytes(const fs::path& scratch) {
+    {
+        auto store = SqlitePrefsStore::Open(scratch);
+        for (int i = 0; i < 200; ++i) store->setString("key" + std::to_string(i), std::string(100, 'v'));
+    }
+    return ReadFile(scratch);
+}
+
+std::string RandomBytes(size_t n) {
+    std::mt19937 rng(1234);
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng() & 0xff);
+    return bytes;
+}
+
+struct CorruptCase {
+    const char* name;
+    std::function<std::string(const std::string& valid)> bytes;
+};
+
+TEST_F(SqlitePrefsStoreTest, DamagedFileIsMovedAsideKeptAndReplacedByAFreshStore) {
+    const std::string valid = ValidStoreBytes(dir / "scratch.sqlite");
+    ASSERT_GT(valid.size(), 8192u);
+    const CorruptCase cases[] = {
+        {"random bytes", [](const std::string&) { return RandomBytes(8192); }},
+        {"text file", [](const std::string&) { return std::string("volume=7\nname=digger\n"); }},
+        {"valid header, garbage after",
+         [](const std::string& v) { return v.substr(0, 100) + RandomBytes(v.size() - 100); }},
+        {"valid first page, garbage pages",
+         [](const std::string& v) { return v.substr(0, 4096) + RandomBytes(v.size() - 4096); }},
+        {"truncated", [](const std::string& v) { return v.substr(0, v.size() / 2 + 123); }},
+    };
+    for (const CorruptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& p : movedAside()) fs::remove(p);
+        fs::remove(file);
+        const std::string damaged = c.bytes(valid);
+        WriteFile(file, damaged);
+        WriteFile(file.string() + "-wal", "stale wal");
+
+        LogCapture log;
+        auto store = SqlitePrefsStore::Open(file);
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->all().empty());
+        store->setInt("fresh", 1);
+        EXPECT_EQ(store->getInt("fresh"), 1);
+
+        auto moved = movedAside();
+        ASSERT_EQ(moved.size(), 2u);  // the file and its -wal
+        EXPECT_EQ(ReadFile(moved[0]), damaged);
+        EXPECT_EQ(moved[1].string(), moved[0].string() + "-wal");
+        EXPECT_EQ(ReadFile(moved[1]), "stale wal");
+        EXPECT_TRUE(log.contains(file.string(), spdlog::level::warn));
+        EXPECT_TRUE(log.contains(moved[0].string(), spdlog::level::warn));
+        store.reset();
+        EXPECT_EQ(SqlitePrefsStore::Open(file)->getInt("fresh"), 1);
+    }
+}
+
+TEST_F(SqlitePrefsStoreTest, ForeignTableLayoutCountsAsDamaged) {
+    {
+        auto store = SqlitePrefsStore::Open(file);
+        store->setInt("k", 1);
+    }
+    // Renaming a column in the stored schema text keeps the file a valid database of another layout.
+    std::string bytes = ReadFile(file);
+    auto at = bytes.find("svalue TEXT");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 6, "xvalue");
+    WriteFile(file, bytes);
+
+    auto store = SqlitePrefsStore::Open(file);
+    EXPECT_EQ(store->getInt("k"), std::nullopt);
+    auto moved = movedAside();
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(ReadFile(moved[0]), bytes);
+}
+
+TEST_F(SqlitePrefsStoreTest, FileThatCannotBeOpenedIsMovedAside) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not apply to root";
+    WriteFile(file, "secret");
+    ::chmod(file.c_str(), 0);
+    auto store = SqlitePrefsStore::Open(file);
+    store->setInt("k", 2);
+    EXPECT_EQ(store->getInt("k"), 2);
+    auto moved = movedAside();
+    ASSERT_EQ(moved.size(), 1u);
+    ::chmod(moved[0].c_str(), 0600);
+    EXPECT_EQ(ReadFile(moved[0]), "secret");
+}
+
+class EnvOverride {
+public:
+    EnvOverride(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~EnvOverride() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DefaultPrefsPathTest, FollowsXdgDataHomeThenHome) {
+    testing::TestDir dir;
+    const std::string xdg = (dir / "xdg").string();
+    const std::string home = (dir / "home").string();
+    struct Case {
+        const char* xdg;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {xdg.c_str(), dir / "xdg" / "construction-sim" / "prefs.sqlite"},
+        {nullptr, dir / "home" / ".local" / "share" / "construction-sim" / "prefs.sqlite"},
+        {"", dir / "home" / ".local" / "share" / "construction-sim" / "prefs.sqlite"},
+        {"relative/dir", dir / "home" / ".local" / "share" / "construction-sim" / "prefs.sqlite"},
+    };
+    EnvOverride homeVar("HOME", home.c_str());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdg == nullptr ? "(unset)" : c.xdg);
+        EnvOverride xdgVar("XDG_DATA_HOME", c.xdg);
+        fs::path path = DefaultPrefsPath();
+        EXPECT_EQ(path, c.expected);
+        EXPECT_TRUE(fs::is_directory(path.parent_path()));
+        EXPECT_EQ(ModeOf(path.parent_path()), 0700u);
+    }
+}
+
+}  // namespace
+}  // namespace engine
