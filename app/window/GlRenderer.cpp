@@ -22,12 +22,6 @@ namespace {
 // A texture is freed after this many frames without use.
 constexpr uint64_t kEvictAfterFrames = 600;
 
-glm::mat4 ToGlm(const engine::Matrix4x4& m) {
-    glm::mat4 r;
-    std::memcpy(glm::value_ptr(r), m.m, sizeof(m.m));
-    return r;
-}
-
 glm::vec3 ToGlm(const engine::Vector3& v) { return {v.x, v.y, v.z}; }
 
 const char* kMeshVertex = R"(#version 330 core
@@ -455,6 +449,10 @@ void GlRenderer::render(const engine::RenderFrame& frame, int fbWidth, int fbHei
     glFrontFace(GL_CCW);
     glDepthMask(GL_TRUE);
     glViewport(0, 0, fbWidth, fbHeight);
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR && !reportedError_) {
+        engine::Log().error("OpenGL error 0x{:x} while drawing the scene", static_cast<unsigned>(error));
+        reportedError_ = true;
+    }
 
     ++frame_;
     for (auto it = custom_.begin(); it != custom_.end();) {

@@ -95,6 +95,7 @@ private:
     GlTextureCache textures_;
     uint64_t frame_ = 0;
     bool ready_ = false;
+    bool reportedError_ = false;
 };
 
 }  // namespace app

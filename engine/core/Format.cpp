@@ -510,16 +510,16 @@ std::string Compose(std::string_view fmt, std::span<const Arg> args) {
             if (p == widthStart) throw bad(item, "missing alignment");
             skipSpaces();
         }
-        std::string_view spec;
+        std::string_view itemFormat;
         if (p < body.size()) {
             if (body[p] != ':') throw bad(item, "unexpected character");
-            spec = body.substr(p + 1);
+            itemFormat = body.substr(p + 1);
         }
         if (index >= args.size()) throw bad(item, "no argument " + std::to_string(index));
 
         std::string text;
         try {
-            text = FormatArg(args[index], spec);
+            text = FormatArg(args[index], itemFormat);
         } catch (const std::invalid_argument& e) {
             throw bad(item, e.what());
         }

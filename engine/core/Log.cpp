@@ -30,7 +30,9 @@ SharedLog& Shared() {
 
 }  // namespace
 
-spdlog::logger& Log() { return *Shared().logger; }
+spdlog::logger& Log() {
+    return *Shared().logger;
+}
 
 bool SetLogLevel(std::string_view level) {
     struct Name {
@@ -53,9 +55,13 @@ bool SetLogLevel(std::string_view level) {
     return true;
 }
 
-void AddLogSink(std::shared_ptr<spdlog::sinks::sink> sink) { Shared().dist->add_sink(std::move(sink)); }
+void AddLogSink(std::shared_ptr<spdlog::sinks::sink> sink) {
+    Shared().dist->add_sink(std::move(sink));
+}
 
-void RemoveLogSink(const std::shared_ptr<spdlog::sinks::sink>& sink) { Shared().dist->remove_sink(sink); }
+void RemoveLogSink(const std::shared_ptr<spdlog::sinks::sink>& sink) {
+    Shared().dist->remove_sink(sink);
+}
 
 class LogCapture::Sink final : public spdlog::sinks::base_sink<std::mutex> {
 public:
@@ -78,11 +84,17 @@ private:
     std::vector<Entry> entries_;
 };
 
-LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) { AddLogSink(sink_); }
+LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
+    AddLogSink(sink_);
+}
 
-LogCapture::~LogCapture() { RemoveLogSink(sink_); }
+LogCapture::~LogCapture() {
+    RemoveLogSink(sink_);
+}
 
-std::vector<LogCapture::Entry> LogCapture::entries() const { return sink_->snapshot(); }
+std::vector<LogCapture::Entry> LogCapture::entries() const {
+    return sink_->snapshot();
+}
 
 bool LogCapture::contains(std::string_view fragment, spdlog::level::level_enum level) const {
     auto all = sink_->snapshot();
@@ -93,9 +105,12 @@ bool LogCapture::contains(std::string_view fragment, spdlog::level::level_enum l
 
 size_t LogCapture::count(spdlog::level::level_enum level) const {
     auto all = sink_->snapshot();
-    return static_cast<size_t>(std::count_if(all.begin(), all.end(), [&](const Entry& e) { return e.level == level; }));
+    return static_cast<size_t>(
+        std::count_if(all.begin(), all.end(), [&](const Entry& e) { return e.level == level; }));
 }
 
-void LogCapture::clear() { sink_->reset(); }
+void LogCapture::clear() {
+    sink_->reset();
+}
 
 }  // namespace engine

@@ -22,8 +22,9 @@ class Component;
 class GameObject;
 class Coroutine;
 class Behaviour;
+class Event;
 
-enum class FieldKind { Int, Float, Bool, String, Vector2, Vector3, Quaternion, Color, Ref, List };
+enum class FieldKind { Int, Float, Bool, String, Vector2, Vector3, Quaternion, Color, Ref, List, Event };
 
 /// Callable argument: none, int, float, bool, text or an object.
 using Arg = std::variant<std::monostate, int, float, bool, std::string, Object*>;
@@ -34,7 +35,9 @@ struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;
     FieldKind elementKind = FieldKind::Int;  ///< for lists
-    const TypeInfo* refType = nullptr;       ///< target class of a Ref field or of a list of Refs
+    /// Target class of a Ref field or of a list of Refs (looked up lazily: a class may refer to itself).
+    const TypeInfo* refType() const { return refTypeFn ? &refTypeFn() : nullptr; }
+    const TypeInfo& (*refTypeFn)() = nullptr;
     bool isEnum = false;
     std::function<void*(Object*)> address;
     // Ref fields: assign (checks the target's class; false when it does not match) and read.
@@ -106,6 +109,7 @@ constexpr FieldKind KindOf() {
     else if constexpr (std::is_same_v<F, Quaternion>) return FieldKind::Quaternion;
     else if constexpr (std::is_same_v<F, Color>) return FieldKind::Color;
     else if constexpr (IsRef<F>::value) return FieldKind::Ref;
+    else if constexpr (std::is_same_v<F, Event>) return FieldKind::Event;
     else if constexpr (IsVector<F>::value) return FieldKind::List;
     else static_assert(sizeof(F) == 0, "field type not supported by reflection");
 }
@@ -115,7 +119,7 @@ void FillKind(FieldInfo& f, FieldKind& kind) {
     kind = KindOf<F>();
     if constexpr (IsRef<F>::value) {
         using Target = typename IsRef<F>::Target;
-        f.refType = &Target::StaticType();
+        f.refTypeFn = &Target::StaticType;
         f.assignRef = [](void* addr, Object* target) {
             if (!target) {
                 *static_cast<F*>(addr) = nullptr;

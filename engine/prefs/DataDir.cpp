@@ -54,6 +54,8 @@ std::filesystem::path DefaultDataDir(std::string_view appName) {
     return dir;
 }
 
-std::filesystem::path DefaultPrefsPath() { return DefaultDataDir() / "prefs.sqlite"; }
+std::filesystem::path DefaultPrefsPath() {
+    return DefaultDataDir() / "prefs.sqlite";
+}
 
 }  // namespace engine

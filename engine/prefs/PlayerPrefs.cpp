@@ -43,8 +43,12 @@ bool PlayerPrefs::HasKey(std::string_view key) {
     return store != nullptr && store->hasKey(key);
 }
 
-void PlayerPrefs::SetCurrent(PrefsStore* store) { g_current.store(store, std::memory_order_release); }
+void PlayerPrefs::SetCurrent(PrefsStore* store) {
+    g_current.store(store, std::memory_order_release);
+}
 
-PrefsStore* PlayerPrefs::Current() { return g_current.load(std::memory_order_acquire); }
+PrefsStore* PlayerPrefs::Current() {
+    return g_current.load(std::memory_order_acquire);
+}
 
 }  // namespace engine

@@ -72,7 +72,8 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
 
 std::optional<int32_t> ColumnInt32(sqlite3_stmt* stmt, int column) {
     sqlite3_int64 v = sqlite3_column_int64(stmt, column);
-    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
     return static_cast<int32_t>(v);
 }
 
@@ -117,7 +118,8 @@ std::optional<OpenFailure> CheckSchema(sqlite3* db) {
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         std::string name = ColumnText(stmt, 1);
         int pk = sqlite3_column_int(stmt, 5);
-        if (count >= std::size(kColumns) || name != kColumns[count] || (pk != 0) != (count == 0)) matches = false;
+        if (count >= std::size(kColumns) || name != kColumns[count] || (pk != 0) != (count == 0))
+            matches = false;
         ++count;
     }
     sqlite3_finalize(stmt);
@@ -129,7 +131,8 @@ std::optional<OpenFailure> CheckSchema(sqlite3* db) {
         if (rc != SQLITE_OK) return SqliteFailure(db, rc, "creating the table");
         return std::nullopt;
     }
-    if (!matches || count != std::size(kColumns)) return OpenFailure{true, "the prefs table has an unknown layout"};
+    if (!matches || count != std::size(kColumns))
+        return OpenFailure{true, "the prefs table has an unknown layout"};
     return std::nullopt;
 }
 
@@ -172,8 +175,8 @@ std::string MoveAside(const std::string& file) {
         if (taken) continue;
         if (!RenameNoReplace(file, target)) {
             if (errno == EEXIST) continue;
-            throw std::runtime_error("cannot move the damaged settings store " + file + " aside to " + target +
-                                     ": " + std::strerror(errno));
+            throw std::runtime_error("cannot move the damaged settings store " + file + " aside to " +
+                                     target + ": " + std::strerror(errno));
         }
         for (const char* suffix : kCompanions) {
             std::string companion = file + suffix;
@@ -195,7 +198,8 @@ std::optional<OpenFailure> PrepareFile(const std::string& file) {
         ::close(fd);
         return std::nullopt;
     }
-    if (errno != EEXIST) return OpenFailure{false, std::string("cannot create the file: ") + std::strerror(errno)};
+    if (errno != EEXIST)
+        return OpenFailure{false, std::string("cannot create the file: ") + std::strerror(errno)};
     fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return OpenFailure{true, std::string("cannot open the file: ") + std::strerror(errno)};
     ::close(fd);
@@ -239,7 +243,8 @@ struct SqlitePrefsStore::Statements {
     }
 };
 
-SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path path, sqlite3* db, std::unique_ptr<Statements> statements)
+SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path path, sqlite3* db,
+                                   std::unique_ptr<Statements> statements)
     : path_(std::move(path)), db_(db), statements_(std::move(statements)) {}
 
 SqlitePrefsStore::~SqlitePrefsStore() {
@@ -284,7 +289,8 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::
         }
         if (result != "wal") {
             sqlite3_close_v2(db);
-            return OpenFailure{false, "the file system does not support WAL mode (journal mode " + result + ")"};
+            return OpenFailure{false,
+                               "the file system does not support WAL mode (journal mode " + result + ")"};
         }
         if ((rc = QueryText(db, "PRAGMA synchronous = NORMAL", &result)) != SQLITE_OK ||
             (rc = QueryText(db, "PRAGMA wal_autocheckpoint = 0", &result)) != SQLITE_OK) {
@@ -323,8 +329,9 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::
         throw std::runtime_error("cannot open the settings store " + name + ": " + failure->reason);
     }
     std::string moved = MoveAside(name);
-    Log().warn("settings store {} is unreadable or damaged ({}); moved it to {} and starting with fresh settings",
-               name, failure->reason, moved);
+    Log().warn(
+        "settings store {} is unreadable or damaged ({}); moved it to {} and starting with fresh settings",
+        name, failure->reason, moved);
     failure = attempt(&store);
     if (failure) {
         throw std::runtime_error("cannot create a fresh settings store " + name + ": " + failure->reason);
@@ -342,7 +349,8 @@ std::optional<int32_t> SqlitePrefsStore::getInt(std::string_view key) {
         if (sqlite3_column_int(stmt, 0) != kTypeInt) return std::nullopt;
         return ColumnInt32(stmt, 1);
     }
-    if (rc != SQLITE_DONE) Log().error("cannot read setting '{}' from {}: {}", key, path_.string(), sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE)
+        Log().error("cannot read setting '{}' from {}: {}", key, path_.string(), sqlite3_errmsg(db_));
     return std::nullopt;
 }
 
@@ -356,7 +364,8 @@ std::optional<std::string> SqlitePrefsStore::getString(std::string_view key) {
         if (sqlite3_column_int(stmt, 0) != kTypeText) return std::nullopt;
         return ColumnText(stmt, 2);
     }
-    if (rc != SQLITE_DONE) Log().error("cannot read setting '{}' from {}: {}", key, path_.string(), sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE)
+        Log().error("cannot read setting '{}' from {}: {}", key, path_.string(), sqlite3_errmsg(db_));
     return std::nullopt;
 }
 
@@ -415,7 +424,8 @@ std::vector<std::pair<std::string, PrefValue>> SqlitePrefsStore::all() {
 void SqlitePrefsStore::checkpoint() {
     std::lock_guard lock(mutex_);
     int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK) Log().error("cannot checkpoint the settings store {}: {}", path_.string(), sqlite3_errmsg(db_));
+    if (rc != SQLITE_OK)
+        Log().error("cannot checkpoint the settings store {}: {}", path_.string(), sqlite3_errmsg(db_));
 }
 
 }  // namespace engine

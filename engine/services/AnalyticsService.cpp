@@ -24,7 +24,8 @@ void RecordingAnalyticsService::record(std::string name, AnalyticsParams params)
 std::string IsoUtcNow() {
     auto now = std::chrono::system_clock::now();
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm tm{};
     gmtime_r(&seconds, &tm);
     char buffer[40];
@@ -33,7 +34,8 @@ std::string IsoUtcNow() {
     return buffer;
 }
 
-std::string AnalyticsJsonLine(std::string_view isoTime, const std::string& name, const AnalyticsParams& params) {
+std::string AnalyticsJsonLine(std::string_view isoTime, const std::string& name,
+                              const AnalyticsParams& params) {
     nlohmann::ordered_json line;
     line["t"] = isoTime;
     line["event"] = name;

@@ -22,7 +22,9 @@ struct AnalyticsEvent {
 class AnalyticsService {
 public:
     virtual ~AnalyticsService();
-    void LogEvent(std::string name, AnalyticsParams params = {}) { record(std::move(name), std::move(params)); }
+    void LogEvent(std::string name, AnalyticsParams params = {}) {
+        record(std::move(name), std::move(params));
+    }
 
 protected:
     virtual void record(std::string name, AnalyticsParams params) = 0;
@@ -72,7 +74,8 @@ private:
 };
 
 /// The JSON line written for one event, without the newline.
-std::string AnalyticsJsonLine(std::string_view isoTime, const std::string& name, const AnalyticsParams& params);
+std::string AnalyticsJsonLine(std::string_view isoTime, const std::string& name,
+                              const AnalyticsParams& params);
 
 /// Now as "YYYY-MM-DDTHH:MM:SS.mmmZ".
 std::string IsoUtcNow();

@@ -24,8 +24,9 @@ bool IsOpenableUrl(std::string_view url) {
     size_t colon = url.find(':');
     if (colon == std::string_view::npos) return false;
     std::string scheme(url.substr(0, colon));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
     static constexpr std::array<std::string_view, 3> kSchemes{"http", "https", "mailto"};
     if (std::find(kSchemes.begin(), kSchemes.end(), scheme) == kSchemes.end()) return false;
     return std::none_of(url.begin(), url.end(), [](char c) {

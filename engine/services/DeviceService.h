@@ -30,7 +30,8 @@ std::vector<std::string> DefaultQualityLevelNames();
 /// Keeps the values it is given; starts at the highest quality level.
 class BasicDeviceService final : public DeviceService {
 public:
-    explicit BasicDeviceService(int memoryMB, std::vector<std::string> qualityNames = DefaultQualityLevelNames());
+    explicit BasicDeviceService(int memoryMB,
+                                std::vector<std::string> qualityNames = DefaultQualityLevelNames());
 
     int systemMemorySizeMB() const override { return memoryMB_.load(); }
     void setSystemMemorySizeMB(int mb) override { memoryMB_.store(mb); }

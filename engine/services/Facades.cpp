@@ -42,7 +42,8 @@ int Application::targetFrameRate() {
 }
 
 void Application::SetTargetFrameRate(int fps) {
-    if (auto* device = Find(&Services::device, "Application.SetTargetFrameRate")) device->setTargetFrameRate(fps);
+    if (auto* device = Find(&Services::device, "Application.SetTargetFrameRate"))
+        device->setTargetFrameRate(fps);
 }
 
 bool Application::OpenURL(const std::string& url) {

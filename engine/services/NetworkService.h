@@ -16,7 +16,8 @@ public:
 /// Reports what it is told; a desktop is taken to be on a local network unless started offline.
 class BasicNetworkService final : public NetworkService {
 public:
-    explicit BasicNetworkService(NetworkReachability initial = NetworkReachability::ReachableViaLocalAreaNetwork)
+    explicit BasicNetworkService(
+        NetworkReachability initial = NetworkReachability::ReachableViaLocalAreaNetwork)
         : reachability_(initial) {}
     NetworkReachability reachability() const override { return reachability_.load(); }
     void setReachability(NetworkReachability r) override { reachability_.store(r); }

@@ -28,9 +28,9 @@ Services Services::Headless() {
 Services Services::Local(const LocalServicesOptions& options) {
     Services s;
     s.device = std::make_unique<BasicDeviceService>(options.deviceMemoryMB.value_or(ReadSystemMemoryMB()));
-    s.network = std::make_unique<BasicNetworkService>(options.offline
-                                                          ? NetworkReachability::NotReachable
-                                                          : NetworkReachability::ReachableViaLocalAreaNetwork);
+    s.network = std::make_unique<BasicNetworkService>(
+        options.offline ? NetworkReachability::NotReachable
+                        : NetworkReachability::ReachableViaLocalAreaNetwork);
     s.screen = std::make_unique<BasicScreenService>();
     s.busy = std::make_unique<BasicBusyIndicator>();
     s.browser = std::make_unique<DesktopBrowserService>();
@@ -43,8 +43,12 @@ Services Services::Local(const LocalServicesOptions& options) {
     return s;
 }
 
-void Services::SetCurrent(Services* services) { g_current.store(services, std::memory_order_release); }
+void Services::SetCurrent(Services* services) {
+    g_current.store(services, std::memory_order_release);
+}
 
-Services* Services::Current() { return g_current.load(std::memory_order_acquire); }
+Services* Services::Current() {
+    return g_current.load(std::memory_order_acquire);
+}
 
 }  // namespace engine

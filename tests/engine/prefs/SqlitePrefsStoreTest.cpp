@@ -32,7 +32,8 @@ protected:
     std::vector<fs::path> movedAside() const {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(dir.path())) {
-            if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt-")) found.push_back(entry.path());
+            if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt-"))
+                found.push_back(entry.path());
         }
         std::sort(found.begin(), found.end());
         return found;

@@ -22,7 +22,6 @@ double Length(V a) { return std::sqrt(Dot(a, a)); }
 struct Expected {
     PrimitiveType type;
     V boundsMin, boundsMax;
-    double volume;  // 0 for open surfaces
 };
 
 constexpr double kPi = std::numbers::pi;
@@ -70,30 +69,36 @@ TEST_P(PrimitiveMeshTest, TrianglesFaceOutwards) {
     }
 }
 
-// For closed shapes the signed volume is positive only if every face points out, and its size shows
-// the surface has no holes.
-TEST_P(PrimitiveMeshTest, ClosedShapesEncloseTheirVolume) {
-    const Expected& e = GetParam();
-    if (e.volume == 0) GTEST_SKIP() << "open surface";
-    const MeshData& m = GetPrimitiveMesh(e.type);
-    double volume = 0;
-    for (size_t t = 0; t < m.indices.size(); t += 3) {
-        const V a = Of(m.positions[m.indices[t]]), b = Of(m.positions[m.indices[t + 1]]),
-                c = Of(m.positions[m.indices[t + 2]]);
-        volume += Dot(a, Cross(c, b)) / 6.0;
-    }
-    EXPECT_NEAR(volume, e.volume, e.volume * 0.05);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     AllPrimitives, PrimitiveMeshTest,
-    ::testing::Values(Expected{PrimitiveType::Box, {-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}, 1.0},
-                      Expected{PrimitiveType::Cylinder, {-0.5, -1, -0.5}, {0.5, 1, 0.5}, kPi * 0.25 * 2},
-                      Expected{PrimitiveType::Sphere, {-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}, kPi / 6},
-                      Expected{PrimitiveType::Capsule, {-0.5, -1, -0.5}, {0.5, 1, 0.5}, kPi * 0.25 + kPi / 6},
-                      Expected{PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}, 0},
-                      Expected{PrimitiveType::Quad, {-0.5, -0.5, 0}, {0.5, 0.5, 0}, 0}),
+    ::testing::Values(Expected{PrimitiveType::Box, {-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}},
+                      Expected{PrimitiveType::Cylinder, {-0.5, -1, -0.5}, {0.5, 1, 0.5}},
+                      Expected{PrimitiveType::Sphere, {-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}},
+                      Expected{PrimitiveType::Capsule, {-0.5, -1, -0.5}, {0.5, 1, 0.5}},
+                      Expected{PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}},
+                      Expected{PrimitiveType::Quad, {-0.5, -0.5, 0}, {0.5, 0.5, 0}}),
     [](const auto& info) { return std::string(PrimitiveName(info.param.type)); });
+
+// The signed volume is positive only if every face points out, and its size shows the surface has no
+// holes.
+TEST(PrimitiveMesh, ClosedShapesEncloseTheirVolume) {
+    const std::pair<PrimitiveType, double> cases[] = {
+        {PrimitiveType::Box, 1.0},
+        {PrimitiveType::Cylinder, kPi * 0.25 * 2},
+        {PrimitiveType::Sphere, kPi / 6},
+        {PrimitiveType::Capsule, kPi * 0.25 + kPi / 6},
+    };
+    for (const auto& [type, expected] : cases) {
+        const MeshData& m = GetPrimitiveMesh(type);
+        double volume = 0;
+        for (size_t t = 0; t < m.indices.size(); t += 3) {
+            const V a = Of(m.positions[m.indices[t]]), b = Of(m.positions[m.indices[t + 1]]),
+                    c = Of(m.positions[m.indices[t + 2]]);
+            volume += Dot(a, Cross(c, b)) / 6.0;
+        }
+        EXPECT_NEAR(volume, expected, expected * 0.05) << PrimitiveName(type);
+    }
+}
 
 TEST(PrimitiveMesh, NormalsPointTheDocumentedWay) {
     for (const Vector3& n : GetPrimitiveMesh(PrimitiveType::Plane).normals) EXPECT_FLOAT_EQ(n.y, 1);

@@ -1,0 +1,39 @@
+#pragma once
+// A persistent event as scenes wire it: a list of (target component, method name, constant or
+// dynamic argument) bindings plus code listeners. UI widgets expose their events as fields of this
+// type so scene files can bind them.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+struct EventBinding {
+    Ref<Component> target;
+    std::string method;
+    Arg argument;          ///< constant argument given in the scene
+    bool dynamic = false;  ///< pass the event's own value (a slider's value) instead
+};
+
+class Event {
+public:
+    std::vector<EventBinding> bindings;
+
+    /// Calls every binding, then every listener. Unknown methods and destroyed targets are
+    /// logged and skipped; an exception in one call does not stop the others.
+    void Invoke(const Arg& value = {}) const;
+    void AddListener(std::function<void(const Arg&)> fn) { listeners_.push_back(std::move(fn)); }
+    void AddListener(std::function<void()> fn) {
+        listeners_.push_back([f = std::move(fn)](const Arg&) { f(); });
+    }
+    void RemoveAllListeners() { listeners_.clear(); }
+    size_t listenerCount() const { return listeners_.size(); }
+    bool empty() const { return bindings.empty() && listeners_.empty(); }
+
+private:
+    std::vector<std::function<void(const Arg&)>> listeners_;
+};
+
+}  // namespace engine
