@@ -50,8 +50,8 @@ engine::TextureData MakeSign() {
     return t;
 }
 
-void Item(engine::RenderFrame& frame, PrimitiveType mesh, Vector3 pos, Vector3 euler, Vector3 scale, Color color,
-          const engine::TextureData* texture = nullptr, engine::Vector2 texScale = {1, 1}) {
+void Item(engine::RenderFrame& frame, PrimitiveType mesh, Vector3 pos, Vector3 euler, Vector3 scale,
+          Color color, const engine::TextureData* texture = nullptr, engine::Vector2 texScale = {1, 1}) {
     engine::DrawItem item;
     item.mesh = mesh;
     item.modelWorld = Matrix4x4::TRS(pos, Quaternion::Euler(euler), scale);
@@ -61,8 +61,8 @@ void Item(engine::RenderFrame& frame, PrimitiveType mesh, Vector3 pos, Vector3 e
     frame.items.push_back(item);
 }
 
-engine::UiCmd Image(engine::Rect r, Color c, float fill = 1, int method = 0, int origin = 0, bool pressed = false,
-                    bool disabled = false) {
+engine::UiCmd Image(engine::Rect r, Color c, float fill = 1, int method = 0, int origin = 0,
+                    bool pressed = false, bool disabled = false) {
     engine::UiImageCmd cmd;
     cmd.rect = r;
     cmd.color = c;
@@ -74,7 +74,8 @@ engine::UiCmd Image(engine::Rect r, Color c, float fill = 1, int method = 0, int
     return {cmd};
 }
 
-engine::UiCmd Text(engine::Rect r, std::string text, float size, Color c, int alignment = 4, bool bold = false) {
+engine::UiCmd Text(engine::Rect r, std::string text, float size, Color c, int alignment = 4,
+                   bool bold = false) {
     engine::UiTextCmd cmd;
     cmd.rect = r;
     cmd.text = std::move(text);
@@ -121,7 +122,8 @@ void FillDemoFrame(engine::RenderFrame& frame, engine::UiDrawList& ui, float tim
     const Quaternion turret = Quaternion::Euler(0, swing, 0);
     const Vector3 pivot{0, 1.5f, 3};
     const auto onTurret = [&](Vector3 local) { return pivot + turret * local; };
-    Item(frame, PrimitiveType::Box, onTurret({-0.7f, 1.3f, -0.6f}), {0, swing, 0}, {1.3f, 1.4f, 1.5f}, yellow);
+    Item(frame, PrimitiveType::Box, onTurret({-0.7f, 1.3f, -0.6f}), {0, swing, 0}, {1.3f, 1.4f, 1.5f},
+         yellow);
     engine::DrawItem glass;
     glass.mesh = PrimitiveType::Box;
     glass.modelWorld = Matrix4x4::TRS(onTurret({-0.7f, 1.45f, -1.36f}), turret, {1.1f, 0.9f, 0.05f});
@@ -134,14 +136,18 @@ void FillDemoFrame(engine::RenderFrame& frame, engine::UiDrawList& ui, float tim
     // Site props: barrels, crates, a boulder, a worker and distant buildings in the fog.
     for (int i = 0; i < 4; ++i) {
         const Color c = i % 2 ? Color{0.95f, 0.45f, 0.10f, 1} : Color{0.92f, 0.92f, 0.90f, 1};
-        Item(frame, PrimitiveType::Cylinder, {4.5f + 1.1f * static_cast<float>(i), 0.5f, -1.0f + 0.6f * i}, {0, 0, 0},
-             {0.8f, 0.5f, 0.8f}, c);
+        Item(frame, PrimitiveType::Cylinder, {4.5f + 1.1f * static_cast<float>(i), 0.5f, -1.0f + 0.6f * i},
+             {0, 0, 0}, {0.8f, 0.5f, 0.8f}, c);
     }
     Item(frame, PrimitiveType::Box, {5.5f, 0.6f, 5}, {0, 25, 0}, {1.2f, 1.2f, 1.2f}, Color::white(), &kCrate);
-    Item(frame, PrimitiveType::Box, {6.4f, 1.6f, 5.3f}, {0, 10, 0}, {0.8f, 0.8f, 0.8f}, Color::white(), &kCrate);
-    Item(frame, PrimitiveType::Sphere, {-4.5f, 0.7f, 7}, {0, 0, 0}, {1.6f, 1.4f, 1.5f}, {0.5f, 0.47f, 0.42f, 1});
-    Item(frame, PrimitiveType::Capsule, {3.2f, 0.9f, 0.5f}, {0, 0, 0}, {0.5f, 0.45f, 0.5f}, {0.1f, 0.45f, 0.95f, 1});
-    Item(frame, PrimitiveType::Sphere, {3.2f, 1.52f, 0.5f}, {0, 0, 0}, {0.42f, 0.3f, 0.42f}, {1, 0.85f, 0.1f, 1});
+    Item(frame, PrimitiveType::Box, {6.4f, 1.6f, 5.3f}, {0, 10, 0}, {0.8f, 0.8f, 0.8f}, Color::white(),
+         &kCrate);
+    Item(frame, PrimitiveType::Sphere, {-4.5f, 0.7f, 7}, {0, 0, 0}, {1.6f, 1.4f, 1.5f},
+         {0.5f, 0.47f, 0.42f, 1});
+    Item(frame, PrimitiveType::Capsule, {3.2f, 0.9f, 0.5f}, {0, 0, 0}, {0.5f, 0.45f, 0.5f},
+         {0.1f, 0.45f, 0.95f, 1});
+    Item(frame, PrimitiveType::Sphere, {3.2f, 1.52f, 0.5f}, {0, 0, 0}, {0.42f, 0.3f, 0.42f},
+         {1, 0.85f, 0.1f, 1});
     for (int i = 0; i < 6; ++i) {
         const float h = 6.0f + 5.0f * static_cast<float>((i * 7) % 4);
         Item(frame, PrimitiveType::Box, {-24.0f + 10.0f * i, h * 0.5f, 70.0f + 6.0f * (i % 3)}, {0, 0, 0},
@@ -189,10 +195,16 @@ void FillDemoFrame(engine::RenderFrame& frame, engine::UiDrawList& ui, float tim
     ui.cmds.push_back(Image({110, 606, 260, 22}, {0.1f, 0.1f, 0.1f, 0.7f}));
     ui.cmds.push_back(Image({110, 606, 260, 22}, {0.3f, 0.85f, 0.3f, 1}, 0.7f, 1, 0));
     ui.cmds.push_back(Image({40, 150, 100, 100}, {0.1f, 0.1f, 0.1f, 0.6f}));
-    ui.cmds.push_back(Image({40, 150, 100, 100}, {0.95f, 0.3f, 0.2f, 1}, std::fmod(0.65f + time * 0.05f, 1.0f), 3, 2));
+    ui.cmds.push_back(
+        Image({40, 150, 100, 100}, {0.95f, 0.3f, 0.2f, 1}, std::fmod(0.65f + time * 0.05f, 1.0f), 3, 2));
     ui.cmds.push_back(Text({40, 150, 100, 100}, "Time", 24, Color::white(), 4, true));
-    ui.cmds.push_back(Text({40, 660, 800, 40}, "Drive carefully: the site is busy today, watch for the workers.",
-                           22, {1, 1, 1, 0.9f}, 3));
+    engine::UiImageCmd badge;
+    badge.rect = {160, 150, 100, 100};
+    badge.texture = &kSign;
+    ui.cmds.push_back({badge});
+    ui.cmds.push_back(Text({40, 660, 800, 40},
+                           "Drive carefully: the site is busy today, watch for the workers.", 22,
+                           {1, 1, 1, 0.9f}, 3));
 }
 
 }  // namespace app

@@ -22,7 +22,9 @@ namespace {
 // A texture is freed after this many frames without use.
 constexpr uint64_t kEvictAfterFrames = 600;
 
-glm::vec3 ToGlm(const engine::Vector3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 ToGlm(const engine::Vector3& v) {
+    return {v.x, v.y, v.z};
+}
 
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -161,7 +163,8 @@ GLuint Link(const char* vertex, const char* fragment) {
 std::vector<glm::vec3> SmoothNormals(const engine::MeshData& mesh) {
     std::map<std::tuple<int, int, int>, glm::vec3> sums;
     const auto key = [](const engine::Vector3& p) {
-        return std::make_tuple(static_cast<int>(std::lround(p.x * 1e4f)), static_cast<int>(std::lround(p.y * 1e4f)),
+        return std::make_tuple(static_cast<int>(std::lround(p.x * 1e4f)),
+                               static_cast<int>(std::lround(p.y * 1e4f)),
                                static_cast<int>(std::lround(p.z * 1e4f)));
     };
     const bool hasNormals = mesh.normals.size() == mesh.positions.size();
@@ -198,7 +201,9 @@ GLuint MakeTexture(int width, int height, const uint8_t* rgba, bool mipmaps) {
 
 // ---------------------------------------------------------------------------------------------------
 
-GlTextureCache::~GlTextureCache() { shutdown(); }
+GlTextureCache::~GlTextureCache() {
+    shutdown();
+}
 
 void GlTextureCache::init() {
     if (white_) return;
@@ -265,7 +270,9 @@ struct GlRenderer::CameraSetup {
     glm::vec3 fogColor;
 };
 
-GlRenderer::~GlRenderer() { shutdown(); }
+GlRenderer::~GlRenderer() {
+    shutdown();
+}
 
 bool GlRenderer::init() {
     if (ready_) return true;
@@ -352,8 +359,8 @@ GlRenderer::GpuMesh GlRenderer::upload(const engine::MeshData& mesh) {
         const engine::Vector3& p = mesh.positions[i];
         const engine::Vector3 nrm = i < mesh.normals.size() ? mesh.normals[i] : engine::Vector3{0, 1, 0};
         const engine::Vector2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : engine::Vector2{0, 0};
-        vertices.insert(vertices.end(),
-                        {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, uv.x, uv.y, smooth[i].x, smooth[i].y, smooth[i].z});
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, uv.x, uv.y, smooth[i].x,
+                                         smooth[i].y, smooth[i].z});
     }
     // Indices out of range would read past the vertex buffer; drop those triangles.
     std::vector<uint32_t> indices;
@@ -407,8 +414,9 @@ const GlRenderer::GpuMesh& GlRenderer::meshFor(const engine::DrawItem& item) {
     return gpu;
 }
 
-void GlRenderer::drawMesh(const GpuMesh& mesh, const float* model, const engine::Color& color, unsigned int texture,
-                          const engine::Vector2& offset, const engine::Vector2& scale, int mode, float outline) {
+void GlRenderer::drawMesh(const GpuMesh& mesh, const float* model, const engine::Color& color,
+                          unsigned int texture, const engine::Vector2& offset, const engine::Vector2& scale,
+                          int mode, float outline) {
     glm::mat4 m;
     std::memcpy(glm::value_ptr(m), model, 16 * sizeof(float));
     const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(m)));
@@ -437,8 +445,9 @@ void GlRenderer::render(const engine::RenderFrame& frame, int fbWidth, int fbHei
 
     std::vector<const engine::CameraView*> cameras;
     for (const engine::CameraView& c : frame.cameras) cameras.push_back(&c);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const engine::CameraView* a, const engine::CameraView* b) { return a->depth < b->depth; });
+    std::stable_sort(
+        cameras.begin(), cameras.end(),
+        [](const engine::CameraView* a, const engine::CameraView* b) { return a->depth < b->depth; });
     for (const engine::CameraView* camera : cameras) renderCamera(frame, *camera, fbWidth, fbHeight);
 
     glBindVertexArray(0);
@@ -471,7 +480,8 @@ void GlRenderer::renderCamera(const engine::RenderFrame& frame, const engine::Ca
     const engine::Rect& vr = camera.viewportNormalized;
     const float x0 = std::clamp(vr.x, 0.0f, 1.0f), y0 = std::clamp(vr.y, 0.0f, 1.0f);
     const float x1 = std::clamp(vr.x + vr.width, 0.0f, 1.0f), y1 = std::clamp(vr.y + vr.height, 0.0f, 1.0f);
-    const int px = static_cast<int>(std::lround(x0 * fbWidth)), py = static_cast<int>(std::lround(y0 * fbHeight));
+    const int px = static_cast<int>(std::lround(x0 * fbWidth)),
+              py = static_cast<int>(std::lround(y0 * fbHeight));
     const int pw = static_cast<int>(std::lround(x1 * fbWidth)) - px;
     const int ph = static_cast<int>(std::lround(y1 * fbHeight)) - py;
     if (pw <= 0 || ph <= 0) return;
@@ -539,8 +549,8 @@ void GlRenderer::renderCamera(const engine::RenderFrame& frame, const engine::Ca
         }
         const GpuMesh& mesh = meshFor(item);
         glCullFace(GL_BACK);
-        drawMesh(mesh, item.modelWorld.m, item.color, textures_.get(item.texture), item.texOffset, item.texScale,
-                 item.unlit ? 1 : 0, 0);
+        drawMesh(mesh, item.modelWorld.m, item.color, textures_.get(item.texture), item.texOffset,
+                 item.texScale, item.unlit ? 1 : 0, 0);
         if (item.outlineWidth > 0) {
             glCullFace(GL_FRONT);
             drawMesh(mesh, item.modelWorld.m, item.outlineColor, textures_.white(), {0, 0}, {1, 1}, 2,
@@ -550,15 +560,16 @@ void GlRenderer::renderCamera(const engine::RenderFrame& frame, const engine::Ca
     glCullFace(GL_BACK);
 
     // Transparent meshes, far to near, without writing depth.
-    std::stable_sort(transparent.begin(), transparent.end(), [&](const engine::DrawItem* a, const engine::DrawItem* b) {
-        return distance(a->modelWorld) > distance(b->modelWorld);
-    });
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [&](const engine::DrawItem* a, const engine::DrawItem* b) {
+                         return distance(a->modelWorld) > distance(b->modelWorld);
+                     });
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const engine::DrawItem* item : transparent) {
-        drawMesh(meshFor(*item), item->modelWorld.m, item->color, textures_.get(item->texture), item->texOffset,
-                 item->texScale, item->unlit ? 1 : 0, 0);
+        drawMesh(meshFor(*item), item->modelWorld.m, item->color, textures_.get(item->texture),
+                 item->texOffset, item->texScale, item->unlit ? 1 : 0, 0);
     }
 
     // Sprites: both sides visible, by sorting order, then far to near.
@@ -566,14 +577,16 @@ void GlRenderer::renderCamera(const engine::RenderFrame& frame, const engine::Ca
     for (const engine::SpriteItem& s : frame.sprites) {
         if (s.layerBit & camera.cullingMask) sprites.push_back(&s);
     }
-    std::stable_sort(sprites.begin(), sprites.end(), [&](const engine::SpriteItem* a, const engine::SpriteItem* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return distance(a->modelWorld) > distance(b->modelWorld);
-    });
+    std::stable_sort(sprites.begin(), sprites.end(),
+                     [&](const engine::SpriteItem* a, const engine::SpriteItem* b) {
+                         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+                         return distance(a->modelWorld) > distance(b->modelWorld);
+                     });
     glDisable(GL_CULL_FACE);
     const GpuMesh& quad = primitives_[static_cast<size_t>(engine::PrimitiveType::Quad)];
     for (const engine::SpriteItem* s : sprites) {
-        drawMesh(quad, s->modelWorld.m, s->color, textures_.get(s->texture), {0, 0}, {1, 1}, 1, 0);
+        drawMesh(quad, s->modelWorld.m, s->color, textures_.get(s->texture), {s->uvRect.x, s->uvRect.y},
+                 {s->uvRect.width, s->uvRect.height}, 1, 0);
     }
 
     if (!frame.particles.empty()) drawParticles(frame, setup);
@@ -591,8 +604,9 @@ void GlRenderer::drawParticles(const engine::RenderFrame& frame, const CameraSet
     const auto depth = [&](const engine::ParticleItem* p) {
         return glm::dot(ToGlm(p->positionWorld) - setup.position, setup.forward);
     };
-    std::sort(order.begin(), order.end(),
-              [&](const engine::ParticleItem* a, const engine::ParticleItem* b) { return depth(a) > depth(b); });
+    std::sort(order.begin(), order.end(), [&](const engine::ParticleItem* a, const engine::ParticleItem* b) {
+        return depth(a) > depth(b);
+    });
 
     std::vector<float> vertices;
     vertices.reserve(order.size() * 6 * 9);
@@ -602,8 +616,8 @@ void GlRenderer::drawParticles(const engine::RenderFrame& frame, const CameraSet
         const float h = 0.5f * p->size;
         for (const auto& k : kCorners) {
             const glm::vec3 v = c + setup.right * (k[0] * h) + setup.up * (k[1] * h);
-            vertices.insert(vertices.end(), {v.x, v.y, v.z, 0.5f + 0.5f * k[0], 0.5f + 0.5f * k[1], p->color.r,
-                                             p->color.g, p->color.b, p->color.a});
+            vertices.insert(vertices.end(), {v.x, v.y, v.z, 0.5f + 0.5f * k[0], 0.5f + 0.5f * k[1],
+                                             p->color.r, p->color.g, p->color.b, p->color.a});
         }
     }
     glUseProgram(particle_.id);

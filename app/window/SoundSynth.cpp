@@ -11,9 +11,13 @@ namespace {
 constexpr double kTau = 2 * std::numbers::pi;
 constexpr double kRate = kSynthSampleRate;
 
-size_t Samples(double seconds) { return static_cast<size_t>(seconds * kRate); }
+size_t Samples(double seconds) {
+    return static_cast<size_t>(seconds * kRate);
+}
 
-double Note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+double Note(int semitonesFromA4) {
+    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
+}
 
 // Small deterministic noise source so clips are identical run to run.
 class Noise {
@@ -71,7 +75,8 @@ std::vector<float> Click() {
     Noise noise(7);
     for (size_t i = 0; i < clip.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
-        clip[i] = static_cast<float>(std::exp(-t * 160) * (0.7 * std::sin(kTau * 1800 * t) + 0.3 * noise.next()));
+        clip[i] =
+            static_cast<float>(std::exp(-t * 160) * (0.7 * std::sin(kTau * 1800 * t) + 0.3 * noise.next()));
     }
     Normalize(clip, 0.6f);
     Fade(clip, 0.001);
@@ -92,7 +97,8 @@ std::vector<float> Error() {
                                : std::min(1.0, local / 0.005) * std::min(1.0, (length - local) / 0.01) *
                                      std::exp(-local * 6);
         // A soft square: odd harmonics only.
-        const double v = std::sin(kTau * f * t) + std::sin(kTau * 3 * f * t) / 3 + std::sin(kTau * 5 * f * t) / 5;
+        const double v =
+            std::sin(kTau * f * t) + std::sin(kTau * 3 * f * t) / 3 + std::sin(kTau * 5 * f * t) / 5;
         clip[i] = static_cast<float>(v * env);
     }
     Normalize(clip, 0.55f);

@@ -34,25 +34,28 @@ engine::Color Tint(engine::Color c, bool pressed, bool disabled) {
     if (disabled) {
         const float g = c.grayscale();
         constexpr float kGrey = 0.7f;
-        c = {(c.r + (g - c.r) * kGrey) * 0.8f, (c.g + (g - c.g) * kGrey) * 0.8f, (c.b + (g - c.b) * kGrey) * 0.8f,
-             c.a * 0.6f};
+        c = {(c.r + (g - c.r) * kGrey) * 0.8f, (c.g + (g - c.g) * kGrey) * 0.8f,
+             (c.b + (g - c.b) * kGrey) * 0.8f, c.a * 0.6f};
     } else if (pressed) {
         c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
     }
     return c;
 }
 
-// Fills a polygon as a fan around its first point, texturing it as if the image covered [lo, hi].
-// Texture rows were flipped on upload, so the image's top is v = 1.
+// Fills a polygon as a fan around its first point, texturing it as if `uv` of the image covered
+// [lo, hi]. Texture rows were flipped on upload, so the image's top is v = 1.
 void FillFan(ImDrawList* dl, ImTextureID texture, const std::vector<ImVec2>& points, ImVec2 lo, ImVec2 hi,
-             ImU32 colour) {
+             const engine::Rect& uv, ImU32 colour) {
     const int n = static_cast<int>(points.size());
     if (n < 3) return;
     const float w = std::max(hi.x - lo.x, 1e-6f), h = std::max(hi.y - lo.y, 1e-6f);
     dl->PushTextureID(texture);
     dl->PrimReserve((n - 2) * 3, n);
     const auto base = static_cast<ImDrawIdx>(dl->_VtxCurrentIdx);
-    for (const ImVec2& p : points) dl->PrimWriteVtx(p, ImVec2((p.x - lo.x) / w, 1.0f - (p.y - lo.y) / h), colour);
+    for (const ImVec2& p : points) {
+        const ImVec2 at(uv.x + uv.width * (p.x - lo.x) / w, uv.y + uv.height * (1.0f - (p.y - lo.y) / h));
+        dl->PrimWriteVtx(p, at, colour);
+    }
     for (int i = 1; i + 1 < n; ++i) {
         dl->PrimWriteIdx(base);
         dl->PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
@@ -109,7 +112,8 @@ std::vector<Line> WrapLines(const ImFont* font, float size, const std::string& t
 
 }  // namespace
 
-UiTransform ComputeUiTransform(float windowWidth, float windowHeight, float referenceWidth, float referenceHeight) {
+UiTransform ComputeUiTransform(float windowWidth, float windowHeight, float referenceWidth,
+                               float referenceHeight) {
     UiTransform t;
     if (windowWidth <= 0 || windowHeight <= 0 || referenceWidth <= 0 || referenceHeight <= 0) return t;
     t.scale = std::min(windowWidth / referenceWidth, windowHeight / referenceHeight);
@@ -121,8 +125,8 @@ UiTransform ComputeUiTransform(float windowWidth, float windowHeight, float refe
 void UiPainter::loadFonts() {
     ImGuiIO& io = ImGui::GetIO();
     // Latin, Greek and Cyrillic plus the punctuation, currency signs, arrows and shapes UI text uses.
-    static const ImWchar kExtra[] = {0x0100, 0x024F, 0x0370, 0x03FF, 0x2000, 0x206F, 0x20A0, 0x20CF,
-                                     0x2190, 0x21FF, 0x2200, 0x22FF, 0x25A0, 0x25FF, 0x2600, 0x26FF, 0};
+    static const ImWchar kExtra[] = {0x0100, 0x024F, 0x0370, 0x03FF, 0x2000, 0x206F, 0x20A0, 0x20CF, 0x2190,
+                                     0x21FF, 0x2200, 0x22FF, 0x25A0, 0x25FF, 0x2600, 0x26FF, 0};
     ImFontGlyphRangesBuilder builder;
     builder.AddRanges(io.Fonts->GetGlyphRangesDefault());
     builder.AddRanges(io.Fonts->GetGlyphRangesCyrillic());
@@ -154,7 +158,8 @@ void UiPainter::paint(const engine::UiDrawList& list, ImDrawList* dl, float wind
                       GlTextureCache& textures) {
     if (!dl) return;
     if (!regular_) regular_ = bold_ = ImGui::GetFont();
-    const UiTransform t = ComputeUiTransform(windowWidth, windowHeight, list.referenceWidth, list.referenceHeight);
+    const UiTransform t =
+        ComputeUiTransform(windowWidth, windowHeight, list.referenceWidth, list.referenceHeight);
     for (const engine::UiCmd& c : list.cmds) {
         if (const auto* img = std::get_if<engine::UiImageCmd>(&c.cmd)) {
             image(*img, t, dl, textures);
@@ -213,10 +218,11 @@ void UiPainter::image(const engine::UiImageCmd& cmd, const UiTransform& t, ImDra
         std::sort(angles.begin(), angles.end());
         std::vector<ImVec2> points{centre};
         for (float angle : angles) points.push_back(OnPerimeter(centre, hw, hh, angle));
-        FillFan(dl, texture, points, lo, hi, packed);
+        FillFan(dl, texture, points, lo, hi, cmd.uvRect, packed);
         return;
     }
-    FillFan(dl, texture, {fillLo, ImVec2(fillHi.x, fillLo.y), fillHi, ImVec2(fillLo.x, fillHi.y)}, lo, hi, packed);
+    FillFan(dl, texture, {fillLo, ImVec2(fillHi.x, fillLo.y), fillHi, ImVec2(fillLo.x, fillHi.y)}, lo, hi,
+            cmd.uvRect, packed);
 }
 
 void UiPainter::text(const engine::UiTextCmd& cmd, const UiTransform& t, ImDrawList* dl) {

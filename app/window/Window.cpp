@@ -22,6 +22,7 @@
 #pragma GCC diagnostic pop
 
 #include "app/window/GlRenderer.h"
+#include "app/window/UiPainter.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -35,81 +36,145 @@ std::string KeyName(SDL_Keycode key) {
     if (key >= SDLK_F1 && key <= SDLK_F12) return "F" + std::to_string(key - SDLK_F1 + 1);
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return "Keypad" + std::to_string(key - SDLK_KP_1 + 1);
     switch (key) {
-        case SDLK_LEFT: return "LeftArrow";
-        case SDLK_RIGHT: return "RightArrow";
-        case SDLK_UP: return "UpArrow";
-        case SDLK_DOWN: return "DownArrow";
-        case SDLK_SPACE: return "Space";
-        case SDLK_RETURN: return "Return";
+        case SDLK_LEFT:
+            return "LeftArrow";
+        case SDLK_RIGHT:
+            return "RightArrow";
+        case SDLK_UP:
+            return "UpArrow";
+        case SDLK_DOWN:
+            return "DownArrow";
+        case SDLK_SPACE:
+            return "Space";
+        case SDLK_RETURN:
+            return "Return";
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return "Escape";
-        case SDLK_BACKSPACE: return "Backspace";
-        case SDLK_TAB: return "Tab";
-        case SDLK_DELETE: return "Delete";
-        case SDLK_INSERT: return "Insert";
-        case SDLK_HOME: return "Home";
-        case SDLK_END: return "End";
-        case SDLK_PAGEUP: return "PageUp";
-        case SDLK_PAGEDOWN: return "PageDown";
-        case SDLK_LSHIFT: return "LeftShift";
-        case SDLK_RSHIFT: return "RightShift";
-        case SDLK_LCTRL: return "LeftControl";
-        case SDLK_RCTRL: return "RightControl";
-        case SDLK_LALT: return "LeftAlt";
-        case SDLK_RALT: return "RightAlt";
-        case SDLK_CAPSLOCK: return "CapsLock";
-        case SDLK_MINUS: return "Minus";
-        case SDLK_EQUALS: return "Equals";
-        case SDLK_COMMA: return "Comma";
-        case SDLK_PERIOD: return "Period";
-        case SDLK_SLASH: return "Slash";
-        case SDLK_BACKSLASH: return "Backslash";
-        case SDLK_SEMICOLON: return "Semicolon";
-        case SDLK_QUOTE: return "Quote";
-        case SDLK_LEFTBRACKET: return "LeftBracket";
-        case SDLK_RIGHTBRACKET: return "RightBracket";
-        case SDLK_BACKQUOTE: return "BackQuote";
-        case SDLK_KP_0: return "Keypad0";
-        case SDLK_KP_ENTER: return "KeypadEnter";
-        case SDLK_KP_PLUS: return "KeypadPlus";
-        case SDLK_KP_MINUS: return "KeypadMinus";
-        case SDLK_KP_MULTIPLY: return "KeypadMultiply";
-        case SDLK_KP_DIVIDE: return "KeypadDivide";
-        case SDLK_KP_PERIOD: return "KeypadPeriod";
-        default: return {};
+        case SDLK_AC_BACK:
+            return "Escape";
+        case SDLK_BACKSPACE:
+            return "Backspace";
+        case SDLK_TAB:
+            return "Tab";
+        case SDLK_DELETE:
+            return "Delete";
+        case SDLK_INSERT:
+            return "Insert";
+        case SDLK_HOME:
+            return "Home";
+        case SDLK_END:
+            return "End";
+        case SDLK_PAGEUP:
+            return "PageUp";
+        case SDLK_PAGEDOWN:
+            return "PageDown";
+        case SDLK_LSHIFT:
+            return "LeftShift";
+        case SDLK_RSHIFT:
+            return "RightShift";
+        case SDLK_LCTRL:
+            return "LeftControl";
+        case SDLK_RCTRL:
+            return "RightControl";
+        case SDLK_LALT:
+            return "LeftAlt";
+        case SDLK_RALT:
+            return "RightAlt";
+        case SDLK_CAPSLOCK:
+            return "CapsLock";
+        case SDLK_MINUS:
+            return "Minus";
+        case SDLK_EQUALS:
+            return "Equals";
+        case SDLK_COMMA:
+            return "Comma";
+        case SDLK_PERIOD:
+            return "Period";
+        case SDLK_SLASH:
+            return "Slash";
+        case SDLK_BACKSLASH:
+            return "Backslash";
+        case SDLK_SEMICOLON:
+            return "Semicolon";
+        case SDLK_QUOTE:
+            return "Quote";
+        case SDLK_LEFTBRACKET:
+            return "LeftBracket";
+        case SDLK_RIGHTBRACKET:
+            return "RightBracket";
+        case SDLK_BACKQUOTE:
+            return "BackQuote";
+        case SDLK_KP_0:
+            return "Keypad0";
+        case SDLK_KP_ENTER:
+            return "KeypadEnter";
+        case SDLK_KP_PLUS:
+            return "KeypadPlus";
+        case SDLK_KP_MINUS:
+            return "KeypadMinus";
+        case SDLK_KP_MULTIPLY:
+            return "KeypadMultiply";
+        case SDLK_KP_DIVIDE:
+            return "KeypadDivide";
+        case SDLK_KP_PERIOD:
+            return "KeypadPeriod";
+        default:
+            return {};
     }
 }
 
 const char* AxisName(int axis) {
     switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: return "LeftX";
-        case SDL_CONTROLLER_AXIS_LEFTY: return "LeftY";
-        case SDL_CONTROLLER_AXIS_RIGHTX: return "RightX";
-        case SDL_CONTROLLER_AXIS_RIGHTY: return "RightY";
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return "TriggerLeft";
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return "TriggerRight";
-        default: return nullptr;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return "LeftX";
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return "LeftY";
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return "RightX";
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return "RightY";
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return "TriggerLeft";
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return "TriggerRight";
+        default:
+            return nullptr;
     }
 }
 
 const char* ButtonName(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return "A";
-        case SDL_CONTROLLER_BUTTON_B: return "B";
-        case SDL_CONTROLLER_BUTTON_X: return "X";
-        case SDL_CONTROLLER_BUTTON_Y: return "Y";
-        case SDL_CONTROLLER_BUTTON_BACK: return "Back";
-        case SDL_CONTROLLER_BUTTON_GUIDE: return "Guide";
-        case SDL_CONTROLLER_BUTTON_START: return "Start";
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "LeftStick";
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "RightStick";
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "LeftShoulder";
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "RightShoulder";
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "DPadUp";
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "DPadDown";
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "DPadLeft";
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "DPadRight";
-        default: return nullptr;
+        case SDL_CONTROLLER_BUTTON_A:
+            return "A";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "B";
+        case SDL_CONTROLLER_BUTTON_X:
+            return "X";
+        case SDL_CONTROLLER_BUTTON_Y:
+            return "Y";
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "Back";
+        case SDL_CONTROLLER_BUTTON_GUIDE:
+            return "Guide";
+        case SDL_CONTROLLER_BUTTON_START:
+            return "Start";
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return "LeftStick";
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return "RightStick";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return "LeftShoulder";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return "RightShoulder";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "DPadUp";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "DPadDown";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "DPadLeft";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "DPadRight";
+        default:
+            return nullptr;
     }
 }
 
@@ -126,10 +191,14 @@ float AxisValue(int axis, int16_t raw) {
 
 int MousePointer(uint8_t button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return -1;
-        case SDL_BUTTON_RIGHT: return -2;
-        case SDL_BUTTON_MIDDLE: return -3;
-        default: return 0;
+        case SDL_BUTTON_LEFT:
+            return -1;
+        case SDL_BUTTON_RIGHT:
+            return -2;
+        case SDL_BUTTON_MIDDLE:
+            return -3;
+        default:
+            return 0;
     }
 }
 
@@ -151,9 +220,11 @@ SDL_Window* CreateGlWindow(const WindowOptions& options, int samples) {
 
 }  // namespace
 
-Window::Window() : renderer_(std::make_unique<GlRenderer>()) {}
+Window::Window() : renderer_(std::make_unique<GlRenderer>()), painter_(std::make_unique<UiPainter>()) {}
 
-Window::~Window() { close(); }
+Window::~Window() {
+    close();
+}
 
 bool Window::open(const WindowOptions& options) {
     if (window_) return true;
@@ -203,7 +274,7 @@ bool Window::open(const WindowOptions& options) {
     ImGui_ImplSDL2_InitForOpenGL(window_, context_);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     imgui_ = true;
-    painter_.loadFonts();
+    painter_->loadFonts();
 
     if (!renderer_->init()) {
         engine::Log().error("cannot set up the renderer");
@@ -223,7 +294,8 @@ void Window::close() {
         ImGui::DestroyContext();
         imgui_ = false;
     }
-    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
+    for (auto& [id, controller] : controllers_)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
     controllers_.clear();
     fingers_.clear();
     if (context_) SDL_GL_DeleteContext(context_);
@@ -377,7 +449,8 @@ void Window::translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
             if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
                 const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
                 controllers_[id] = c;
-                engine::Log().info("game controller connected: {}", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?");
+                engine::Log().info("game controller connected: {}",
+                                   SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?");
             }
             return;
         case SDL_CONTROLLERDEVICEREMOVED: {
@@ -409,7 +482,8 @@ void Window::translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
             out.push_back(ev);
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -427,7 +501,8 @@ void Window::render(const engine::RenderFrame& frame, const engine::UiDrawList& 
     // The background list sits above the 3D scene but below any ImGui window, so debug overlays stay
     // on top of the game's UI.
     const ImGuiIO& io = ImGui::GetIO();
-    painter_.paint(ui, ImGui::GetBackgroundDrawList(), io.DisplaySize.x, io.DisplaySize.y, renderer_->textures());
+    painter_->paint(ui, ImGui::GetBackgroundDrawList(), io.DisplaySize.x, io.DisplaySize.y,
+                    renderer_->textures());
     if (overlay_) overlay_();
 
     ImGui::Render();
@@ -464,8 +539,8 @@ bool Window::screenshot(const std::filesystem::path& png) {
     const size_t row = static_cast<size_t>(w) * 3;
     std::vector<uint8_t> flipped(pixels.size());
     for (int y = 0; y < h; ++y) {
-        std::memcpy(flipped.data() + row * static_cast<size_t>(y), pixels.data() + row * static_cast<size_t>(h - 1 - y),
-                    row);
+        std::memcpy(flipped.data() + row * static_cast<size_t>(y),
+                    pixels.data() + row * static_cast<size_t>(h - 1 - y), row);
     }
     const std::string path = png.string();
     if (!stbi_write_png(path.c_str(), w, h, 3, flipped.data(), static_cast<int>(row))) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/window/PlatformEvent.h"
-#include "app/window/UiPainter.h"
+#include "app/window/UiTransform.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -19,6 +19,7 @@ union SDL_Event;
 namespace app {
 
 class GlRenderer;
+class UiPainter;
 
 struct WindowOptions {
     std::string title = "Construction Simulator";
@@ -75,7 +76,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
-    UiPainter painter_;
+    std::unique_ptr<UiPainter> painter_;
     bool imgui_ = false;
     bool fullscreen_ = false;
     bool quit_ = false;

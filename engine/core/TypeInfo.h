@@ -39,6 +39,7 @@ struct FieldInfo {
     const TypeInfo* refType() const { return refTypeFn ? &refTypeFn() : nullptr; }
     const TypeInfo& (*refTypeFn)() = nullptr;
     bool isEnum = false;
+    uint8_t valueSize = 0;  ///< bytes of an Int or Float value (of the element, for lists)
     std::function<void*(Object*)> address;
     // Ref fields: assign (checks the target's class; false when it does not match) and read.
     bool (*assignRef)(void* addr, Object* target) = nullptr;
@@ -133,6 +134,8 @@ void FillKind(FieldInfo& f, FieldKind& kind) {
         f.readRef = [](const void* addr) -> Object* { return static_cast<const F*>(addr)->get(); };
     }
     if constexpr (std::is_enum_v<F>) f.isEnum = true;
+    if constexpr (std::is_integral_v<F> || std::is_enum_v<F> || std::is_floating_point_v<F>)
+        f.valueSize = static_cast<uint8_t>(sizeof(F));
 }
 
 template <class F>

@@ -21,7 +21,9 @@ public:
         mesh_.uvs.push_back(Vector2{u, v});
         return static_cast<uint32_t>(mesh_.positions.size() - 1);
     }
-    void triangle(uint32_t a, uint32_t b, uint32_t c) { mesh_.indices.insert(mesh_.indices.end(), {a, b, c}); }
+    void triangle(uint32_t a, uint32_t b, uint32_t c) {
+        mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
+    }
 
     // Grid of (columns + 1) x (rows + 1) vertices starting at `first`, laid out row by row. Column index
     // grows to the viewer's right and row index grows upwards as seen from outside, which makes these
@@ -147,7 +149,8 @@ MeshData MakeCapsule() {
     for (int half = 0; half < 2; ++half) {
         const float centreY = half == 0 ? -0.5f : 0.5f;
         for (int j = 0; j <= kCapRings; ++j, ++rings) {
-            const float latitude = 0.5f * kPi * (static_cast<float>(j) / kCapRings - (half == 0 ? 1.0f : 0.0f));
+            const float latitude =
+                0.5f * kPi * (static_cast<float>(j) / kCapRings - (half == 0 ? 1.0f : 0.0f));
             const float ny = std::sin(latitude);
             const float y = centreY + 0.5f * ny;
             Ring(b, 0.5f * std::cos(latitude), y, ny, (y + 1.0f) * 0.5f);
@@ -183,8 +186,8 @@ MeshData MakeQuad() {
 }  // namespace
 
 const MeshData& GetPrimitiveMesh(PrimitiveType type) {
-    static const std::array<MeshData, 6> kMeshes{MakeBox(),   MakeCylinder(), MakeSphere(),
-                                                 MakeCapsule(), MakePlane(),  MakeQuad()};
+    static const std::array<MeshData, 6> kMeshes{MakeBox(),     MakeCylinder(), MakeSphere(),
+                                                 MakeCapsule(), MakePlane(),    MakeQuad()};
     return kMeshes[static_cast<size_t>(type)];
 }
 
@@ -199,12 +202,18 @@ std::optional<PrimitiveType> PrimitiveFromName(std::string_view name) {
 
 std::string_view PrimitiveName(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Box: return "Box";
-        case PrimitiveType::Cylinder: return "Cylinder";
-        case PrimitiveType::Sphere: return "Sphere";
-        case PrimitiveType::Capsule: return "Capsule";
-        case PrimitiveType::Plane: return "Plane";
-        case PrimitiveType::Quad: return "Quad";
+        case PrimitiveType::Box:
+            return "Box";
+        case PrimitiveType::Cylinder:
+            return "Cylinder";
+        case PrimitiveType::Sphere:
+            return "Sphere";
+        case PrimitiveType::Capsule:
+            return "Capsule";
+        case PrimitiveType::Plane:
+            return "Plane";
+        case PrimitiveType::Quad:
+            return "Quad";
     }
     return "Box";
 }

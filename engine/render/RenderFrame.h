@@ -39,6 +39,7 @@ struct SpriteItem {
     Matrix4x4 modelWorld = Matrix4x4::identity();
     Color color = Color::white();
     const TextureData* texture = nullptr;
+    Rect uvRect{0, 0, 1, 1};  ///< the part of the texture shown, in texture coordinates (origin bottom-left)
     int sortingOrder = 0;
     uint32_t layerBit = 1;
 };

@@ -19,6 +19,7 @@ struct UiImageCmd {
     Rect rect;
     Color color = Color::white();
     const TextureData* texture = nullptr;
+    Rect uvRect{0, 0, 1, 1};  ///< the part of the texture shown, in texture coordinates (origin bottom-left)
     float fillAmount = 1;
     int fillMethod = 0;
     int fillOrigin = 0;

@@ -12,12 +12,24 @@ namespace {
 struct V {
     double x, y, z;
 };
-V Of(const Vector3& p) { return {p.x, p.y, p.z}; }
-V Sub(V a, V b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V Add(V a, V b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V Cross(V a, V b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Dot(V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Length(V a) { return std::sqrt(Dot(a, a)); }
+V Of(const Vector3& p) {
+    return {p.x, p.y, p.z};
+}
+V Sub(V a, V b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+V Add(V a, V b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+V Cross(V a, V b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+double Dot(V a, V b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+double Length(V a) {
+    return std::sqrt(Dot(a, a));
+}
 
 struct Expected {
     PrimitiveType type;
@@ -69,15 +81,15 @@ TEST_P(PrimitiveMeshTest, TrianglesFaceOutwards) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllPrimitives, PrimitiveMeshTest,
-    ::testing::Values(Expected{PrimitiveType::Box, {-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}},
-                      Expected{PrimitiveType::Cylinder, {-0.5, -1, -0.5}, {0.5, 1, 0.5}},
-                      Expected{PrimitiveType::Sphere, {-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}},
-                      Expected{PrimitiveType::Capsule, {-0.5, -1, -0.5}, {0.5, 1, 0.5}},
-                      Expected{PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}},
-                      Expected{PrimitiveType::Quad, {-0.5, -0.5, 0}, {0.5, 0.5, 0}}),
-    [](const auto& info) { return std::string(PrimitiveName(info.param.type)); });
+INSTANTIATE_TEST_SUITE_P(AllPrimitives, PrimitiveMeshTest,
+                         ::testing::Values(Expected{PrimitiveType::Box, {-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}},
+                                           Expected{PrimitiveType::Cylinder, {-0.5, -1, -0.5}, {0.5, 1, 0.5}},
+                                           Expected{
+                                               PrimitiveType::Sphere, {-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}},
+                                           Expected{PrimitiveType::Capsule, {-0.5, -1, -0.5}, {0.5, 1, 0.5}},
+                                           Expected{PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}},
+                                           Expected{PrimitiveType::Quad, {-0.5, -0.5, 0}, {0.5, 0.5, 0}}),
+                         [](const auto& info) { return std::string(PrimitiveName(info.param.type)); });
 
 // The signed volume is positive only if every face points out, and its size shows the surface has no
 // holes.
@@ -133,11 +145,16 @@ TEST(PrimitiveMesh, MeshesAreBuiltOnce) {
 
 TEST(PrimitiveMesh, ParsesNames) {
     const std::pair<std::string_view, std::optional<PrimitiveType>> cases[] = {
-        {"Box", PrimitiveType::Box},         {"Cube", PrimitiveType::Box},
-        {"Cylinder", PrimitiveType::Cylinder}, {"Sphere", PrimitiveType::Sphere},
-        {"Capsule", PrimitiveType::Capsule}, {"Plane", PrimitiveType::Plane},
-        {"Quad", PrimitiveType::Quad},       {"cube", std::nullopt},
-        {"", std::nullopt},                  {"Boxes", std::nullopt},
+        {"Box", PrimitiveType::Box},
+        {"Cube", PrimitiveType::Box},
+        {"Cylinder", PrimitiveType::Cylinder},
+        {"Sphere", PrimitiveType::Sphere},
+        {"Capsule", PrimitiveType::Capsule},
+        {"Plane", PrimitiveType::Plane},
+        {"Quad", PrimitiveType::Quad},
+        {"cube", std::nullopt},
+        {"", std::nullopt},
+        {"Boxes", std::nullopt},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(PrimitiveFromName(name), expected) << name;
 }
