@@ -1,6 +1,33 @@
-#include <cstdio>
+#include <iostream>
 
-int main() {
-    std::puts("construction-sim");
-    return 0;
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+#include "engine/core/Log.h"
+#ifdef CSIM_HAS_WINDOW
+#include "app/window/WindowGame.h"
+#endif
+
+int main(int argc, char** argv) {
+    app::CommandLine cl;
+    try {
+        cl = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::cerr << "construction-sim: " << e.what() << "\n";
+        return 1;
+    }
+    if (cl.help) {
+        std::cout << app::Usage();
+        return 0;
+    }
+    if (!engine::SetLogLevel(cl.logLevel)) {
+        std::cerr << "construction-sim: unknown log level '" << cl.logLevel << "'\n";
+        return 1;
+    }
+    if (cl.headless) return app::RunHeadless(cl, std::cout, std::cerr);
+#ifdef CSIM_HAS_WINDOW
+    return app::RunWindowed(cl, std::cout, std::cerr);
+#else
+    std::cerr << "construction-sim: built without a window; use --headless\n";
+    return 1;
+#endif
 }

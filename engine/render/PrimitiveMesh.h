@@ -9,7 +9,7 @@
 
 namespace engine {
 
-/// The built-in meshes, sized like the mainstream engine's primitives.
+/// The built-in meshes, in the standard primitive sizes.
 enum class PrimitiveType { Box, Cylinder, Sphere, Capsule, Plane, Quad };
 
 /// Indexed triangle list in model space (left-handed, y up, z forward).

@@ -56,7 +56,7 @@ TEST_P(PrimitiveMeshTest, BuffersAreConsistent) {
     }
 }
 
-TEST_P(PrimitiveMeshTest, BoundsMatchTheMainstreamSizes) {
+TEST_P(PrimitiveMeshTest, BoundsMatchTheStandardSizes) {
     const Expected& e = GetParam();
     const MeshData& m = GetPrimitiveMesh(e.type);
     EXPECT_NEAR(m.boundsMin.x, e.boundsMin.x, 1e-5);

@@ -1,0 +1,26 @@
+#pragma once
+// Builds a running game from the command line: the world with its settings store and services,
+// the content root and the start scene. The window and the headless loop both drive it.
+#include <memory>
+#include <ostream>
+
+#include "app/CommandLine.h"
+
+namespace engine {
+class World;
+}
+
+namespace app {
+
+/// The world for a run: the SQLite store at --prefs (or the user's data directory), the
+/// desktop's services (--device-memory, --offline), frame time from --fps (60 by default).
+/// Throws std::runtime_error when the settings store cannot be created.
+std::unique_ptr<engine::World> MakeWorld(const CommandLine& cl);
+
+/// Loads the start scene at once (build index 0, or --scene); false with the errors on `err`.
+bool LoadStartScene(engine::World& world, const CommandLine& cl, std::ostream& err);
+
+/// The headless run: plays --script, or steps --frames frames, or runs until the game quits.
+int RunHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err);
+
+}  // namespace app

@@ -1,0 +1,96 @@
+#pragma once
+// The Bullet world of one engine World. Each fixed step (frame phase 4, after FixedUpdate):
+//   1. bodies, shapes and static colliders are brought in line with their components and
+//      transforms (kinematic bodies and moving child parts follow their transforms);
+//   2. BeforeStep listeners run (vehicles apply their drive here);
+//   3. one Bullet step of the fixed time step;
+//   4. dynamic bodies write their pose back to their transforms;
+//   5. AfterStep listeners run;
+//   6. trigger and collision callbacks: Enter, Stay (every step while touching), Exit.
+// Engine code may use the Bullet objects; game code goes through the components and Physics.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsTypes.h"
+
+class btDiscreteDynamicsWorld;
+class btCollisionObject;
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class SpringJoint;
+
+class PhysicsSystem : public WorldSystem {
+public:
+    static constexpr int kPriority = 0;
+    /// Contacts closer than this count as touching for collision callbacks, metres.
+    static constexpr float kContactOffset = 0.01f;
+
+    explicit PhysicsSystem(World& world);
+    ~PhysicsSystem() override;
+    PhysicsSystem(const PhysicsSystem&) = delete;
+
+    int priority() const override { return kPriority; }
+    void OnFixedStep(World& world, float dt) override;
+
+    btDiscreteDynamicsWorld& dynamicsWorld();
+    World& world() const { return world_; }
+
+    Vector3 gravity() const;  ///< m/s^2, default (0, -9.81, 0)
+    void SetGravity(Vector3 g);
+
+    enum class StepPhase { BeforeStep, AfterStep };
+    using StepListener = std::function<void(float dt)>;
+    /// Listeners run in the order added within a phase; returns an id for RemoveStepListener.
+    int AddStepListener(StepPhase phase, StepListener fn);
+    void RemoveStepListener(int id);
+
+    /// Steps 1-6 above once; OnFixedStep calls it. Tests and benchmarks may call it directly.
+    void Simulate(float dt);
+    /// Step 1 alone: applies component and transform changes now (queries made mid-frame see them).
+    void SyncTransforms();
+    /// Step 6 alone: compares this step's touching pairs with the last and sends the callbacks.
+    void DispatchContacts();
+
+    /// Ignored layer pairs never collide and never report.
+    void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+    bool queriesHitTriggers = true;
+
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
+                 QueryTriggerInteraction q);
+    /// Hits sorted by distance.
+    std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                                       QueryTriggerInteraction q);
+    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction q);
+
+    /// The collider whose Bullet object (or compound child) this is; null for foreign objects.
+    Collider* ColliderOf(const btCollisionObject* object, int childIndex = -1) const;
+    /// Touching pairs found at the last step (for tests and tools).
+    size_t touchingPairCount() const;
+
+    // Registration by the components themselves.
+    void Register(Rigidbody* rb);
+    void Unregister(Rigidbody* rb);
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    void Register(SpringJoint* j);
+    void Unregister(SpringJoint* j);
+    /// Immediate application of a rigid body's fields (setters call it).
+    void ApplyBodySettings(Rigidbody* rb);
+    /// World-space bounds of a registered collider's shape; false when it is not placed.
+    bool ColliderBounds(const Collider* c, Bounds& out) const;
+
+    struct Impl;
+
+private:
+    World& world_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

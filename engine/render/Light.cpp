@@ -1,0 +1,15 @@
+#include "engine/render/Light.h"
+
+#include "engine/core/Reflect.h"
+
+namespace engine {
+
+CSIM_REFLECT(Light) {
+    CSIM_FIELD(type);
+    CSIM_FIELD(color);
+    CSIM_FIELD(intensity);
+    CSIM_FIELD(range);
+    CSIM_FIELD(spotAngle);
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// Values as the mainstream engine numbers them; the renderer uses the first directional light.
+enum class LightType { Spot = 0, Directional = 1, Point = 2 };
+
+/// Shines along its transform's forward.
+class Light : public Component {
+    CSIM_CLASS(Light, Component)
+public:
+    Light() = default;
+    Light(const Light& other) = default;
+
+    LightType type = LightType::Directional;
+    Color color = Color::white();
+    float intensity = 1;
+    float range = 10;
+    float spotAngle = 30;
+};
+
+}  // namespace engine

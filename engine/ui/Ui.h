@@ -1,0 +1,15 @@
+#pragma once
+// Everything of the UI module: input, widgets, event system, driver actions and draw list building.
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiActions.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiRender.h"
