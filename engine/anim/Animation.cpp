@@ -30,7 +30,9 @@ float AnimationState::normalizedTime() const {
     return len > 0 ? time / len : 0.0f;
 }
 
-void AnimationState::SetNormalizedTime(float t) { time = t * length(); }
+void AnimationState::SetNormalizedTime(float t) {
+    time = t * length();
+}
 
 Animation::Animation(const Animation& other)
     : Component(other),
@@ -72,7 +74,8 @@ AnimationState* Animation::state(std::string_view stateName) {
 
 void Animation::AddClip(AnimationClip* newClip, std::string_view stateName) {
     if (!newClip) return;
-    if (std::find(clips.begin(), clips.end(), Ref<AnimationClip>(newClip)) == clips.end()) clips.emplace_back(newClip);
+    if (std::find(clips.begin(), clips.end(), Ref<AnimationClip>(newClip)) == clips.end())
+        clips.emplace_back(newClip);
     SyncStates();
     if (!stateName.empty() && !state(stateName)) {
         AnimationState s;
@@ -83,13 +86,16 @@ void Animation::AddClip(AnimationClip* newClip, std::string_view stateName) {
     }
 }
 
-int Animation::GetClipCount() { return static_cast<int>(states().size()); }
+int Animation::GetClipCount() {
+    return static_cast<int>(states().size());
+}
 
 void Animation::Play(std::string_view stateName) {
     std::string n(stateName.empty() && clip ? std::string_view(clip->name()) : stateName);
     AnimationState* s = state(n);
     if (!s) {
-        Log().warn("Animation on {}: no clip named \"{}\" to play", gameObject() ? gameObject()->path() : "?", n);
+        Log().warn("Animation on {}: no clip named \"{}\" to play", gameObject() ? gameObject()->path() : "?",
+                   n);
         return;
     }
     for (auto& other : states_)
@@ -107,8 +113,8 @@ void Animation::Play(std::string_view stateName) {
 void Animation::CrossFade(std::string_view stateName, float fadeLength) {
     AnimationState* s = state(stateName);
     if (!s) {
-        Log().warn("Animation on {}: no clip named \"{}\" to fade to", gameObject() ? gameObject()->path() : "?",
-                   stateName);
+        Log().warn("Animation on {}: no clip named \"{}\" to fade to",
+                   gameObject() ? gameObject()->path() : "?", stateName);
         return;
     }
     if (fadeLength <= 0) {
@@ -169,9 +175,15 @@ void Animation::ApplyPose() {
         const float len = c->duration();
         float t = s.time;
         switch (EffectiveWrap(s)) {
-            case WrapMode::Loop: t = Mathf::Repeat(t, len); break;
-            case WrapMode::PingPong: t = Mathf::PingPong(t, len); break;
-            default: t = Mathf::Clamp(t, 0.0f, len); break;
+            case WrapMode::Loop:
+                t = Mathf::Repeat(t, len);
+                break;
+            case WrapMode::PingPong:
+                t = Mathf::PingPong(t, len);
+                break;
+            default:
+                t = Mathf::Clamp(t, 0.0f, len);
+                break;
         }
         blender.Add(*c, t, s.weight);
     }
@@ -218,9 +230,11 @@ void Animation::Tick(float dt) {
         states_[i].time = 0;
         states_[i].weight = 1;
     }
+    // A receiver may destroy this player; hold the object by reference.
+    Ref<GameObject> owner(gameObject());
     for (const auto& p : passed)
-        if (const AnimationClip* c = p.clip.get())
-            AnimationSystem::FireEvents(gameObject(), *c, p.from, p.to, p.loop, p.end);
+        if (const AnimationClip* c = p.clip.get(); c && owner)
+            AnimationSystem::FireEvents(owner.get(), *c, p.from, p.to, p.loop, p.end);
 }
 
 void Animation::OnEnableChanged(bool nowEnabled) {

@@ -16,8 +16,9 @@ std::unique_ptr<Object> LoadClip(AssetDatabase& db, std::string_view name) {
     auto path = db.ContentPath("animations/" + std::string(stem) + ".json");
     if (stem.empty() || !path) throw std::runtime_error("invalid animation name '" + std::string(name) + "'");
     std::ifstream in(*path, std::ios::binary);
-    if (!in) throw std::runtime_error("no animation file animations/" + std::string(stem) + ".json under " +
-                                      db.contentRoot().string());
+    if (!in)
+        throw std::runtime_error("no animation file animations/" + std::string(stem) + ".json under " +
+                                 db.contentRoot().string());
     std::ostringstream text;
     text << in.rdbuf();
     auto clip = std::make_unique<AnimationClip>(stem);

@@ -20,9 +20,15 @@ namespace {
 Vector4 Lerp4(Vector4 a, Vector4 b, float t) {
     return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
 }
-Quaternion ToQuat(Vector4 v) { return {v.x, v.y, v.z, v.w}; }
-Vector4 FromQuat(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-Vector3 ToVec3(Vector4 v) { return {v.x, v.y, v.z}; }
+Quaternion ToQuat(Vector4 v) {
+    return {v.x, v.y, v.z, v.w};
+}
+Vector4 FromQuat(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vector3 ToVec3(Vector4 v) {
+    return {v.x, v.y, v.z};
+}
 
 }  // namespace
 
@@ -55,9 +61,12 @@ float AnimationClip::WrapTime(float t) const {
     const float len = duration();
     if (len <= 0) return 0;
     switch (wrapMode) {
-        case WrapMode::Loop: return Mathf::Repeat(t, len);
-        case WrapMode::PingPong: return Mathf::PingPong(t, len);
-        default: return Mathf::Clamp(t, 0.0f, len);
+        case WrapMode::Loop:
+            return Mathf::Repeat(t, len);
+        case WrapMode::PingPong:
+            return Mathf::PingPong(t, len);
+        default:
+            return Mathf::Clamp(t, 0.0f, len);
     }
 }
 
@@ -82,7 +91,8 @@ void InsertKey(AnimationTrack& track, float time, Vector4 value) {
 }
 }  // namespace
 
-AnimationClip& AnimationClip::AddKey(std::string_view path, AnimProperty property, float time, Vector3 value) {
+AnimationClip& AnimationClip::AddKey(std::string_view path, AnimProperty property, float time,
+                                     Vector3 value) {
     if (property == AnimProperty::LocalRotation) return AddRotationKey(path, time, Quaternion::Euler(value));
     InsertKey(AddTrack(path, property), time, Vector4(value, 0));
     return *this;
@@ -98,11 +108,12 @@ AnimationClip& AnimationClip::AddActiveKey(std::string_view path, float time, bo
     return *this;
 }
 
-AnimationClip& AnimationClip::AddFieldKey(std::string_view path, std::string_view component, std::string_view field,
-                                          float time, float value) {
+AnimationClip& AnimationClip::AddFieldKey(std::string_view path, std::string_view component,
+                                          std::string_view field, float time, float value) {
     AnimationTrack* track = nullptr;
     for (auto& t : tracks)
-        if (t.property == AnimProperty::Field && t.path == path && t.component == component && t.field == field)
+        if (t.property == AnimProperty::Field && t.path == path && t.component == component &&
+            t.field == field)
             track = &t;
     if (!track) {
         track = &tracks.emplace_back();
@@ -159,7 +170,8 @@ void PoseBlender::Add(const AnimationClip& clip, float clipTime, float weight) {
             float dot = v.x * t.sum.x + v.y * t.sum.y + v.z * t.sum.z + v.w * t.sum.w;
             if (dot < 0) v = {-v.x, -v.y, -v.z, -v.w};
         }
-        t.sum = {t.sum.x + v.x * weight, t.sum.y + v.y * weight, t.sum.z + v.z * weight, t.sum.w + v.w * weight};
+        t.sum = {t.sum.x + v.x * weight, t.sum.y + v.y * weight, t.sum.z + v.z * weight,
+                 t.sum.w + v.w * weight};
         t.weight += weight;
         if (weight > t.bestWeight) {
             t.bestWeight = weight;
@@ -195,11 +207,14 @@ void WriteField(GameObject* go, const AnimationTrack& track, float value, float 
             dst = weight >= 1 ? value : dst + (value - dst) * weight;
             break;
         }
-        case FieldKind::Bool: *static_cast<bool*>(addr) = value > 0.5f; break;
+        case FieldKind::Bool:
+            *static_cast<bool*>(addr) = value > 0.5f;
+            break;
         case FieldKind::Int:
             if (!f->isEnum) *static_cast<int*>(addr) = static_cast<int>(std::lround(value));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -219,8 +234,11 @@ void PoseBlender::ApplyTarget(Target& t) {
             tr->SetLocalScale(Vector3::LerpUnclamped(tr->localScale(), ToVec3(mean), w));
             break;
         case AnimProperty::LocalEulerAngles:
-            if (w >= 1) tr->SetLocalEulerAngles(ToVec3(mean));
-            else tr->SetLocalRotation(Quaternion::Slerp(tr->localRotation(), Quaternion::Euler(ToVec3(mean)), w));
+            if (w >= 1)
+                tr->SetLocalEulerAngles(ToVec3(mean));
+            else
+                tr->SetLocalRotation(
+                    Quaternion::Slerp(tr->localRotation(), Quaternion::Euler(ToVec3(mean)), w));
             break;
         case AnimProperty::LocalRotation: {
             Quaternion q = ToQuat(mean).normalized();
@@ -232,7 +250,9 @@ void PoseBlender::ApplyTarget(Target& t) {
             if (t.object->activeSelf() != active) t.object->SetActive(active);
             break;
         }
-        case AnimProperty::Field: WriteField(t.object, *t.track, t.track->stepped() ? t.best.x : mean.x, w); break;
+        case AnimProperty::Field:
+            WriteField(t.object, *t.track, t.track->stepped() ? t.best.x : mean.x, w);
+            break;
     }
 }
 
@@ -258,8 +278,9 @@ AnimProperty ParseProperty(const std::string& s) {
     if (s == "localScale") return AnimProperty::LocalScale;
     if (s == "active") return AnimProperty::Active;
     if (s == "field") return AnimProperty::Field;
-    throw std::runtime_error("unknown property \"" + s +
-                             "\" (localPosition, localEulerAngles, localRotation, localScale, active, field)");
+    throw std::runtime_error(
+        "unknown property \"" + s +
+        "\" (localPosition, localEulerAngles, localRotation, localScale, active, field)");
 }
 
 Vector4 ParseValue(const json& v, AnimProperty p, const std::string& where) {
@@ -332,7 +353,8 @@ void ParseAnimationClip(std::string_view jsonText, AnimationClip& out) {
             for (size_t i = 0; i < events.size(); ++i) {
                 const json& e = events[i];
                 if (!e.is_object() || !e.contains("function") || !e["function"].is_string())
-                    throw std::runtime_error("events[" + std::to_string(i) + "]: expected {\"time\", \"function\"}");
+                    throw std::runtime_error("events[" + std::to_string(i) +
+                                             "]: expected {\"time\", \"function\"}");
                 out.AddEvent(e.value("time", 0.0f), e["function"].get<std::string>(), ParseArg(e));
             }
         }

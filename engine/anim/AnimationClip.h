@@ -23,8 +23,8 @@ enum class AnimProperty {
     LocalEulerAngles,
     LocalRotation,  ///< keys hold quaternions (x, y, z, w)
     LocalScale,
-    Active,         ///< key x above 0.5 is active
-    Field,          ///< a reflected float, int or bool field of a component: `component`.`field`, key x
+    Active,  ///< key x above 0.5 is active
+    Field,   ///< a reflected float, int or bool field of a component: `component`.`field`, key x
 };
 
 struct AnimationKey {
@@ -35,7 +35,7 @@ struct AnimationKey {
 struct AnimationTrack {
     std::string path;  ///< empty: the animated object itself
     AnimProperty property = AnimProperty::LocalPosition;
-    std::string component, field;  ///< for Field tracks
+    std::string component, field;    ///< for Field tracks
     std::vector<AnimationKey> keys;  ///< ascending time
 
     /// The value at `time`, clamped to the first and last key.

@@ -28,8 +28,10 @@ void AnimationSystem::OnAfterUpdate(World& world) {
     const float dt = world.time().deltaTime;
     Each(players_, [&](Component* c) {
         world.SafeCall(c, "animation", [&] {
-            if (auto* a = dynamic_cast<Animation*>(c)) a->Tick(dt);
-            else if (auto* m = dynamic_cast<Animator*>(c)) m->Tick(dt);
+            if (auto* a = dynamic_cast<Animation*>(c))
+                a->Tick(dt);
+            else if (auto* m = dynamic_cast<Animator*>(c))
+                m->Tick(dt);
         });
     });
 }
@@ -41,8 +43,8 @@ void AnimationSystem::OnLateFrame(World& world) {
     });
 }
 
-void AnimationSystem::FireEvents(GameObject* target, const AnimationClip& clip, float from, float to, bool loop,
-                                 bool includeEnd) {
+void AnimationSystem::FireEvents(GameObject* target, const AnimationClip& clip, float from, float to,
+                                 bool loop, bool includeEnd) {
     if (!target || clip.events.empty() || to < from) return;
     struct Due {
         float at;

@@ -62,7 +62,9 @@ void Animator::Rebind() {
     }
 }
 
-const std::string& Animator::currentStateName() const { return currentName_; }
+const std::string& Animator::currentStateName() const {
+    return currentName_;
+}
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     (void)layer;

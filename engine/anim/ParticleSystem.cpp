@@ -110,7 +110,8 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
-    if (rng_ == 0) rng_ = randomSeed != 0 ? static_cast<uint64_t>(static_cast<uint32_t>(randomSeed)) : kDefaultSeed;
+    if (rng_ == 0)
+        rng_ = randomSeed != 0 ? static_cast<uint64_t>(static_cast<uint32_t>(randomSeed)) : kDefaultSeed;
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -130,7 +131,8 @@ void ParticleSystem::EmitOne() {
     const float radius = shapeRadius * std::sqrt(Random01());
     const Vector3 start{std::cos(angle) * radius, std::sin(angle) * radius, 0};
     const float spread = shapeAngle * Mathf::Deg2Rad * Random01();
-    const Vector3 dir{std::cos(angle) * std::sin(spread), std::sin(angle) * std::sin(spread), std::cos(spread)};
+    const Vector3 dir{std::cos(angle) * std::sin(spread), std::sin(angle) * std::sin(spread),
+                      std::cos(spread)};
     p.velocity = dir * startSpeed;
     p.position = start;
     if (simulationSpace == ParticleSimulationSpace::World && gameObject()) {

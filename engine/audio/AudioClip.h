@@ -18,7 +18,8 @@ public:
     /// A clip of mono samples at `frequency` Hz; length follows from the samples.
     AudioClip(std::string_view clipName, std::vector<float> monoSamples, int frequency);
     /// A clip with a length but no sample data (a stand-in that still plays for `lengthSeconds`).
-    static std::unique_ptr<AudioClip> Silent(std::string_view clipName, float lengthSeconds, int frequency = 22050);
+    static std::unique_ptr<AudioClip> Silent(std::string_view clipName, float lengthSeconds,
+                                             int frequency = 22050);
 
     float length() const { return length_; }
     int channels() const { return channels_; }

@@ -54,7 +54,8 @@ void AudioSource::Play() {
     AudioClip* c = clip.get();
     if (!c) return;
     if (!isActiveAndEnabled()) {
-        Log().warn("AudioSource on {}: cannot play while disabled", gameObject() ? gameObject()->path() : "?");
+        Log().warn("AudioSource on {}: cannot play while disabled",
+                   gameObject() ? gameObject()->path() : "?");
         return;
     }
     AudioSystem* s = system();
@@ -118,7 +119,8 @@ void AudioSource::Stop() {
 void AudioSource::PlayOneShot(AudioClip* c, float volumeScale) {
     if (!c) return;
     if (!isActiveAndEnabled()) {
-        Log().warn("AudioSource on {}: cannot play a one-shot while disabled", gameObject() ? gameObject()->path() : "?");
+        Log().warn("AudioSource on {}: cannot play a one-shot while disabled",
+                   gameObject() ? gameObject()->path() : "?");
         return;
     }
     AudioSystem* s = system();
@@ -146,7 +148,9 @@ void AudioSource::PlayClipAtPoint(AudioClip* c, Vector3 position, float vol) {
     w->Destroy(go, c->length() + 0.05f);
 }
 
-bool AudioSource::isPlaying() const { return !paused_ && (playing_ || !oneShots_.empty()); }
+bool AudioSource::isPlaying() const {
+    return !paused_ && (playing_ || !oneShots_.empty());
+}
 
 void AudioSource::SyncVolumes() {
     const GameObject* go = gameObject();
@@ -204,8 +208,10 @@ void AudioSource::OnGlobalPause(bool pausedNow) {
     if (!out) return;
     auto apply = [&](int id) {
         if (!id) return;
-        if (pausedNow) out->Pause(id);
-        else out->Resume(id);
+        if (pausedNow)
+            out->Pause(id);
+        else
+            out->Resume(id);
     };
     apply(mainVoice_);
     for (auto& v : oneShots_) apply(v.hookId);
@@ -219,7 +225,9 @@ void AudioSource::OnEnableChanged(bool nowEnabled) {
     }
 }
 
-void AudioSource::OnDestroyInternal() { StopVoices(); }
+void AudioSource::OnDestroyInternal() {
+    StopVoices();
+}
 
 // ---- listener statics ---------------------------------------------------------------------------
 

@@ -40,8 +40,9 @@ void RecordingAudioOutput::Resume(int voice) {
     if (Voice* v = Find(voice)) v->paused = false;
 }
 void RecordingAudioOutput::Stop(int voice) {
-    active_.erase(std::remove_if(active_.begin(), active_.end(), [&](const Voice& v) { return v.id == voice; }),
-                  active_.end());
+    active_.erase(
+        std::remove_if(active_.begin(), active_.end(), [&](const Voice& v) { return v.id == voice; }),
+        active_.end());
 }
 void RecordingAudioOutput::SetVolume(int voice, float volume) {
     if (Voice* v = Find(voice)) v->volume = volume;
@@ -62,7 +63,9 @@ float RecordingAudioOutput::VoiceVolume(int voice) const {
     return v ? v->volume : 0.0f;
 }
 
-void RecordingAudioOutput::Clear() { plays_.clear(); }
+void RecordingAudioOutput::Clear() {
+    plays_.clear();
+}
 
 // ---- system -------------------------------------------------------------------------------------
 
@@ -71,7 +74,9 @@ AudioSystem* AudioSystem::Current() {
     return w ? &w->GetSystem<AudioSystem>() : nullptr;
 }
 
-void AudioSystem::SetMasterVolume(float v) { masterVolume_ = std::clamp(v, 0.0f, 1.0f); }
+void AudioSystem::SetMasterVolume(float v) {
+    masterVolume_ = std::clamp(v, 0.0f, 1.0f);
+}
 
 void AudioSystem::SetPaused(bool p) {
     if (p == paused_) return;
@@ -85,8 +90,9 @@ void AudioSystem::OnLateFrame(World& world) {
     const float dt = world.time().unscaledDeltaTime;
     for (size_t i = 0; i < sources_.size(); ++i)
         if (AudioSource* s = sources_[i].get()) s->Tick(dt);
-    sources_.erase(std::remove_if(sources_.begin(), sources_.end(), [](const Ref<AudioSource>& r) { return !r.get(); }),
-                   sources_.end());
+    sources_.erase(
+        std::remove_if(sources_.begin(), sources_.end(), [](const Ref<AudioSource>& r) { return !r.get(); }),
+        sources_.end());
 }
 
 }  // namespace engine

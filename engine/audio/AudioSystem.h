@@ -79,7 +79,8 @@ public:
     /// The current world's system (created on first use); null without a world.
     static AudioSystem* Current();
 
-    /// Where voices go; null keeps audio headless. Set it before sources start playing.
+    /// Where voices go; null keeps audio headless. Set it before sources start playing; the hook
+    /// must outlive the world (sources stop their voices when they are destroyed).
     void SetOutput(AudioOutputHook* hook) { output_ = hook; }
     AudioOutputHook* output() const { return output_; }
 

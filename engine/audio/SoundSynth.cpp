@@ -14,7 +14,9 @@ struct Synth {
     int rate;
     std::vector<float> out;
 
-    size_t Samples(float seconds) const { return static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(rate)); }
+    size_t Samples(float seconds) const {
+        return static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(rate));
+    }
     float T(size_t i) const { return static_cast<float>(i) / static_cast<float>(rate); }
 
     /// Adds a tone from `start` for `seconds`: frequency glides from f0 to f1, with a short attack
@@ -109,7 +111,8 @@ std::vector<float> SynthClip(std::string_view name, int sampleRate) {
         s.Tone(0.18f, 0.2f, 180, 160, 0.5f, 3, true);
     } else if (name == "levelup") {
         const float f[4] = {523.25f, 659.25f, 783.99f, 1046.5f};
-        for (int i = 0; i < 4; ++i) s.Tone(0.1f * static_cast<float>(i), i == 3 ? 0.4f : 0.12f, f[i], f[i], 0.45f, 4);
+        for (int i = 0; i < 4; ++i)
+            s.Tone(0.1f * static_cast<float>(i), i == 3 ? 0.4f : 0.12f, f[i], f[i], 0.45f, 4);
     } else if (name == "engine") {
         return EngineLoop(rate);
     } else if (name == "music") {

@@ -11,8 +11,12 @@ namespace engine {
 
 namespace {
 
-uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+uint16_t U16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 void Put32(std::vector<unsigned char>& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>((v >> (8 * i)) & 0xff));
@@ -25,7 +29,8 @@ void Put16(std::vector<unsigned char>& b, uint16_t v) {
 }  // namespace
 
 bool ParseWav(const std::vector<unsigned char>& bytes, WavData& out, std::string& error) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         error = "not a RIFF/WAVE file";
         return false;
     }
@@ -54,7 +59,8 @@ bool ParseWav(const std::vector<unsigned char>& bytes, WavData& out, std::string
         return false;
     }
     if (channels <= 0 || rate <= 0 || (bits != 16 && bits != 8)) {
-        error = "unsupported layout: " + std::to_string(channels) + " channels, " + std::to_string(bits) + " bits";
+        error = "unsupported layout: " + std::to_string(channels) + " channels, " + std::to_string(bits) +
+                " bits";
         return false;
     }
     if (!data) {
@@ -69,7 +75,8 @@ bool ParseWav(const std::vector<unsigned char>& bytes, WavData& out, std::string
     for (size_t f = 0; f < frames; ++f) {
         float sum = 0;
         for (int c = 0; c < channels; ++c) {
-            const unsigned char* s = data + (f * static_cast<size_t>(channels) + static_cast<size_t>(c)) * bytesPerSample;
+            const unsigned char* s =
+                data + (f * static_cast<size_t>(channels) + static_cast<size_t>(c)) * bytesPerSample;
             sum += bits == 16 ? static_cast<float>(static_cast<int16_t>(U16(s))) / 32768.0f
                               : (static_cast<float>(s[0]) - 128.0f) / 128.0f;
         }
@@ -88,7 +95,8 @@ bool ReadWav(const std::filesystem::path& path, WavData& out, std::string& error
     return ParseWav(bytes, out, error);
 }
 
-bool WriteWav(const std::filesystem::path& path, const std::vector<float>& samples, int sampleRate, int channels) {
+bool WriteWav(const std::filesystem::path& path, const std::vector<float>& samples, int sampleRate,
+              int channels) {
     if (channels <= 0 || sampleRate <= 0) return false;
     std::vector<unsigned char> b;
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);

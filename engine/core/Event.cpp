@@ -10,7 +10,7 @@ void Event::Invoke(const Arg& value) const {
     auto bindingsCopy = bindings;
     auto listenersCopy = listeners_;
     for (const EventBinding& b : bindingsCopy) {
-        Component* c = b.target.get();
+        Object* c = b.target.get();
         if (!c) {
             Log().warn("event: the target of '{}' is gone; call skipped", b.method);
             continue;
@@ -22,9 +22,11 @@ void Event::Invoke(const Arg& value) const {
             continue;
         }
         const Arg& arg = b.dynamic ? value : b.argument;
-        World* w = c->gameObject() ? c->gameObject()->world() : nullptr;
+        auto* comp = dynamic_cast<Component*>(c);
+        auto* go = comp ? comp->gameObject() : dynamic_cast<GameObject*>(c);
+        World* w = go ? go->world() : nullptr;
         if (w)
-            w->SafeCall(c, m->name.c_str(), [&] { m->call(c, arg); });
+            w->SafeCall(comp ? comp : go->transform(), m->name.c_str(), [&] { m->call(c, arg); });
         else
             m->call(c, arg);
     }

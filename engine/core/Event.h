@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
 struct EventBinding {
-    Ref<Component> target;
+    Ref<Object> target;  ///< a component, or a GameObject for its own methods (SetActive)
     std::string method;
     Arg argument;          ///< constant argument given in the scene
     bool dynamic = false;  ///< pass the event's own value (a slider's value) instead

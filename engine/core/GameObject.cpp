@@ -5,7 +5,7 @@
 
 namespace engine {
 
-CSIM_REFLECT(GameObject) {}
+CSIM_REFLECT(GameObject) { CSIM_METHOD(SetActive); }
 
 GameObject::GameObject(World& world, std::string_view name, int sceneId) : world_(&world), sceneId_(sceneId) {
     name_ = name;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Services.h"
@@ -524,6 +525,13 @@ void RemapField(const FieldInfo& f, void* addr, const std::map<const Object*, Ob
     } else if (f.kind == FieldKind::List && f.elementKind == FieldKind::Ref) {
         size_t n = f.listSize(addr);
         for (size_t i = 0; i < n; ++i) remapOne(f.listElement(addr, i));
+    } else if (f.kind == FieldKind::Event) {
+        // Bindings to objects inside the copy call the copy.
+        for (EventBinding& b : static_cast<Event*>(addr)->bindings) {
+            if (auto it = map.find(b.target.get()); it != map.end()) b.target = it->second;
+            if (auto* o = std::get_if<Object*>(&b.argument))
+                if (auto it = map.find(*o); it != map.end()) *o = it->second;
+        }
     }
 }
 }  // namespace
@@ -545,7 +553,8 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
             if (!comp) continue;
             for (const TypeInfo* t = &comp->typeInfo(); t; t = t->base)
                 for (const FieldInfo& f : t->fields)
-                    if (f.kind == FieldKind::Ref || (f.kind == FieldKind::List && f.elementKind == FieldKind::Ref))
+                    if (f.kind == FieldKind::Ref || f.kind == FieldKind::Event ||
+                        (f.kind == FieldKind::List && f.elementKind == FieldKind::Ref))
                         RemapField(f, f.address(comp), map);
         }
         if (parent) {

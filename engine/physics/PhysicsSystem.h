@@ -18,6 +18,7 @@
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btRigidBody;
 
 namespace engine {
 
@@ -83,6 +84,9 @@ public:
     void Unregister(SpringJoint* j);
     /// Immediate application of a rigid body's fields (setters call it).
     void ApplyBodySettings(Rigidbody* rb);
+    btRigidBody* BodyOf(const Rigidbody* rb) const;
+    /// Kinematic bodies move there during the next step; dynamic bodies are placed there now.
+    void MoveBody(Rigidbody* rb, const Vector3* positionWorld, const Quaternion* rotationWorld);
     /// World-space bounds of a registered collider's shape; false when it is not placed.
     bool ColliderBounds(const Collider* c, Bounds& out) const;
 

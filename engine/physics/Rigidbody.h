@@ -75,6 +75,8 @@ protected:
 
 private:
     friend class PhysicsSystem;
+    /// The body with pending field changes applied (forces must see the current constraints).
+    btRigidBody* live();
     PhysicsSystem* system_ = nullptr;
     int slot_ = -1;  ///< index in the system's body table while registered
     uint32_t bodyVersion_ = 0;

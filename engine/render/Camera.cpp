@@ -43,8 +43,12 @@ Vector2 ScreenSize() {
 }
 }  // namespace
 
-int Camera::pixelWidth() const { return static_cast<int>(ScreenSize().x * viewportSize.x + 0.5f); }
-int Camera::pixelHeight() const { return static_cast<int>(ScreenSize().y * viewportSize.y + 0.5f); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(ScreenSize().x * viewportSize.x + 0.5f);
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(ScreenSize().y * viewportSize.y + 0.5f);
+}
 
 float Camera::aspect() const {
     Vector2 s = ScreenSize();
@@ -69,17 +73,22 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
 Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
     Vector2 s = ScreenSize();
     float w = s.x * viewportSize.x, h = s.y * viewportSize.y;
-    return {w > 0 ? (screen.x - viewportPosition.x * s.x) / w : 0, h > 0 ? (screen.y - viewportPosition.y * s.y) / h : 0,
-            screen.z};
+    return {w > 0 ? (screen.x - viewportPosition.x * s.x) / w : 0,
+            h > 0 ? (screen.y - viewportPosition.y * s.y) / h : 0, screen.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
     Vector2 s = ScreenSize();
-    return {(viewportPosition.x + v.x * viewportSize.x) * s.x, (viewportPosition.y + v.y * viewportSize.y) * s.y, v.z};
+    return {(viewportPosition.x + v.x * viewportSize.x) * s.x,
+            (viewportPosition.y + v.y * viewportSize.y) * s.y, v.z};
 }
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
 CameraRay Camera::ViewportPointToRay(Vector3 viewport) const {
     Vector3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
@@ -87,6 +96,8 @@ CameraRay Camera::ViewportPointToRay(Vector3 viewport) const {
     return {nearPoint, (farPoint - nearPoint).normalized()};
 }
 
-CameraRay Camera::ScreenPointToRay(Vector3 screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+CameraRay Camera::ScreenPointToRay(Vector3 screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 }  // namespace engine

@@ -16,13 +16,19 @@ namespace {
 constexpr std::string_view kColor = "_Color";
 constexpr std::string_view kMainTex = "_MainTex";
 
-Vector4 ToVec(Color c) { return {c.r, c.g, c.b, c.a}; }
-Color ToColor(Vector4 v) { return {v.x, v.y, v.z, v.w}; }
+Vector4 ToVec(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+Color ToColor(Vector4 v) {
+    return {v.x, v.y, v.z, v.w};
+}
 }  // namespace
 
 Material::Material() : Material(Shader::Find("Standard")) {}
 
-Material::Material(Shader* s, std::string_view materialName) : shader(s) { name_ = materialName; }
+Material::Material(Shader* s, std::string_view materialName) : shader(s) {
+    name_ = materialName;
+}
 
 bool Material::HasProperty(std::string_view property) const {
     if (set_.count(property)) return true;
@@ -68,7 +74,9 @@ void Material::SetVector(std::string_view property, Vector4 value) {
     vectors_.insert_or_assign(std::string(property), value);
 }
 
-Vector4 Material::GetVector(std::string_view property) const { return ToVec(GetColor(property)); }
+Vector4 Material::GetVector(std::string_view property) const {
+    return ToVec(GetColor(property));
+}
 
 void Material::SetTexture(std::string_view property, Texture* texture) {
     set_.emplace(property);

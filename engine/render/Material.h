@@ -50,7 +50,9 @@ public:
 
     void EnableKeyword(std::string_view keyword) { keywords_.emplace(keyword); }
     void DisableKeyword(std::string_view keyword);
-    bool IsKeywordEnabled(std::string_view keyword) const { return keywords_.count(std::string(keyword)) > 0; }
+    bool IsKeywordEnabled(std::string_view keyword) const {
+        return keywords_.count(std::string(keyword)) > 0;
+    }
 
     /// Takes the shader and every property value of `other`.
     void CopyPropertiesFromMaterial(const Material& other);

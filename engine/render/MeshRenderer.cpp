@@ -9,7 +9,9 @@ CSIM_REFLECT(Renderer) {
     CSIM_FIELD(castShadows);
     CSIM_FIELD(receiveShadows);
 }
-CSIM_REFLECT(MeshRenderer) { CSIM_FIELD(mesh); }
+CSIM_REFLECT(MeshRenderer) {
+    CSIM_FIELD(mesh);
+}
 
 Renderer::~Renderer() = default;
 
@@ -35,6 +37,8 @@ Material* Renderer::material() {
     return own_.get();
 }
 
-PrimitiveType MeshRenderer::primitive() const { return PrimitiveFromName(mesh).value_or(PrimitiveType::Box); }
+PrimitiveType MeshRenderer::primitive() const {
+    return PrimitiveFromName(mesh).value_or(PrimitiveType::Box);
+}
 
 }  // namespace engine

@@ -60,7 +60,8 @@ std::unique_ptr<Object> LoadMaterial(AssetDatabase& db, std::string_view name) {
     if (!path) throw std::runtime_error("invalid material name '" + std::string(name) + "'");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(*path, ec))
-        throw std::runtime_error("no material file materials/" + stem + ".json under " + db.contentRoot().string());
+        throw std::runtime_error("no material file materials/" + stem + ".json under " +
+                                 db.contentRoot().string());
     auto material = std::make_unique<Material>();
     material->SetName(name);
     try {
@@ -102,7 +103,8 @@ void ParseMaterial(std::string_view jsonText, Material& out, const TextureLookup
             out.shader = s;
         }
         if (doc.contains("color")) out.color = ParseColor(doc["color"], "color");
-        if (doc.contains("mainTexture")) out.mainTexture = ResolveTexture(doc["mainTexture"], "mainTexture", textures);
+        if (doc.contains("mainTexture"))
+            out.mainTexture = ResolveTexture(doc["mainTexture"], "mainTexture", textures);
         if (doc.contains("mainTextureOffset"))
             out.mainTextureOffset = ParseVec2(doc["mainTextureOffset"], "mainTextureOffset");
         if (doc.contains("mainTextureScale"))
@@ -111,7 +113,8 @@ void ParseMaterial(std::string_view jsonText, Material& out, const TextureLookup
             if (!doc.contains(key)) return;
             const json& obj = doc[key];
             if (!obj.is_object()) throw std::runtime_error(std::string(key) + ": expected an object");
-            for (auto it = obj.begin(); it != obj.end(); ++it) fn(it.key(), it.value(), std::string(key) + "." + it.key());
+            for (auto it = obj.begin(); it != obj.end(); ++it)
+                fn(it.key(), it.value(), std::string(key) + "." + it.key());
         };
         section("floats", [&](const std::string& k, const json& v, const std::string& where) {
             if (!v.is_number()) throw std::runtime_error(where + ": expected a number");

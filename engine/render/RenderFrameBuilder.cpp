@@ -29,7 +29,8 @@ CameraView MakeView(const Camera& cam, const RenderSettings& settings) {
     v.farClip = cam.farClipPlane;
     v.depth = static_cast<int>(std::lround(cam.depth));
     v.viewportNormalized = cam.rect();
-    v.clearColor = cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor;
+    v.clearColor =
+        cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor;
     v.clearDepth = cam.clearFlags != CameraClearFlags::Nothing;
     v.background = cam.clearFlags == CameraClearFlags::Skybox
                        ? RenderSettings::SkyColor(settings.skyboxMaterial.get(), cam.backgroundColor)
@@ -114,8 +115,9 @@ void BuildRenderFrame(World& world, RenderFrame& out) {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (const Camera* cam : cameras) out.cameras.push_back(MakeView(*cam, settings));
-    std::stable_sort(out.sprites.begin(), out.sprites.end(),
-                     [](const SpriteItem& a, const SpriteItem& b) { return a.sortingOrder < b.sortingOrder; });
+    std::stable_sort(out.sprites.begin(), out.sprites.end(), [](const SpriteItem& a, const SpriteItem& b) {
+        return a.sortingOrder < b.sortingOrder;
+    });
 }
 
 }  // namespace engine

@@ -23,26 +23,30 @@ struct ShaderRegistry {
 
     ShaderRegistry() {
         const Color black = Color::black();
-        Add("Standard", {Prop("_Color", T::Color), Prop("_MainTex", T::Texture), Prop("_Cutoff", T::Range, 0.5f),
-                         Prop("_Glossiness", T::Range, 0.5f), Prop("_GlossMapScale", T::Range, 1),
-                         Prop("_Metallic", T::Range, 0), Prop("_MetallicGlossMap", T::Texture),
-                         Prop("_BumpScale", T::Float, 1), Prop("_BumpMap", T::Texture),
-                         Prop("_OcclusionStrength", T::Range, 1), Prop("_OcclusionMap", T::Texture),
-                         Prop("_EmissionColor", T::Color, 0, black), Prop("_EmissionMap", T::Texture),
-                         Prop("_DetailMask", T::Texture), Prop("_DetailAlbedoMap", T::Texture),
-                         Prop("_DetailNormalMapScale", T::Float, 1), Prop("_DetailNormalMap", T::Texture)});
+        Add("Standard",
+            {Prop("_Color", T::Color), Prop("_MainTex", T::Texture), Prop("_Cutoff", T::Range, 0.5f),
+             Prop("_Glossiness", T::Range, 0.5f), Prop("_GlossMapScale", T::Range, 1),
+             Prop("_Metallic", T::Range, 0), Prop("_MetallicGlossMap", T::Texture),
+             Prop("_BumpScale", T::Float, 1), Prop("_BumpMap", T::Texture),
+             Prop("_OcclusionStrength", T::Range, 1), Prop("_OcclusionMap", T::Texture),
+             Prop("_EmissionColor", T::Color, 0, black), Prop("_EmissionMap", T::Texture),
+             Prop("_DetailMask", T::Texture), Prop("_DetailAlbedoMap", T::Texture),
+             Prop("_DetailNormalMapScale", T::Float, 1), Prop("_DetailNormalMap", T::Texture)});
         Add("Legacy Shaders/Diffuse", {Prop("_Color", T::Color), Prop("_MainTex", T::Texture)});
-        Add("Legacy Shaders/Specular", {Prop("_Color", T::Color), Prop("_SpecColor", T::Color, 0, Color::gray()),
-                                        Prop("_Shininess", T::Range, 0.078125f), Prop("_MainTex", T::Texture)});
+        Add("Legacy Shaders/Specular",
+            {Prop("_Color", T::Color), Prop("_SpecColor", T::Color, 0, Color::gray()),
+             Prop("_Shininess", T::Range, 0.078125f), Prop("_MainTex", T::Texture)});
         Add("Unlit/Texture", {Prop("_MainTex", T::Texture)});
         Add("Unlit/Color", {Prop("_Color", T::Color)});
         Add("Unlit/Transparent", {Prop("_MainTex", T::Texture)});
-        Add("Custom/Outline", {Prop("_Color", T::Color), Prop("_MainTex", T::Texture),
-                               Prop("_OutlineColor", T::Color, 0, black), Prop("_Outline", T::Range, 0.005f)});
+        Add("Custom/Outline",
+            {Prop("_Color", T::Color), Prop("_MainTex", T::Texture),
+             Prop("_OutlineColor", T::Color, 0, black), Prop("_Outline", T::Range, 0.005f)});
         Add("Sprites/Default", {Prop("_MainTex", T::Texture), Prop("_Color", T::Color)});
-        Add("Skybox/Procedural", {Prop("_SkyTint", T::Color, 0, Color::gray()),
-                                  Prop("_GroundColor", T::Color, 0, Color(0.369f, 0.349f, 0.341f, 1)),
-                                  Prop("_Exposure", T::Range, 1.3f), Prop("_AtmosphereThickness", T::Range, 1)});
+        Add("Skybox/Procedural",
+            {Prop("_SkyTint", T::Color, 0, Color::gray()),
+             Prop("_GroundColor", T::Color, 0, Color(0.369f, 0.349f, 0.341f, 1)),
+             Prop("_Exposure", T::Range, 1.3f), Prop("_AtmosphereThickness", T::Range, 1)});
         Add("Skybox/6 Sided", {Prop("_Tint", T::Color, 0, Color::gray()), Prop("_Exposure", T::Range, 1)});
         Add("UI/Default", {Prop("_MainTex", T::Texture), Prop("_Color", T::Color)});
     }
@@ -89,6 +93,8 @@ const ShaderProperty* Shader::FindProperty(std::string_view property) const {
     return nullptr;
 }
 
-bool Shader::unlit() const { return name_.rfind("Unlit/", 0) == 0; }
+bool Shader::unlit() const {
+    return name_.rfind("Unlit/", 0) == 0;
+}
 
 }  // namespace engine

@@ -68,7 +68,8 @@ std::unique_ptr<Texture> GeneratedTexture(std::string_view fullName, std::string
 }
 
 std::unique_ptr<Object> LoadTexture(AssetDatabase& db, std::string_view name) {
-    if (name.substr(0, kGenerated.size()) == kGenerated) return GeneratedTexture(name, name.substr(kGenerated.size()));
+    if (name.substr(0, kGenerated.size()) == kGenerated)
+        return GeneratedTexture(name, name.substr(kGenerated.size()));
     std::string_view stem = name;
     if (stem.substr(0, 9) == "textures/") stem = stem.substr(9);
     std::string tried;
@@ -85,7 +86,8 @@ std::unique_ptr<Object> LoadTexture(AssetDatabase& db, std::string_view name) {
         if (!DecodeImageFile(*path, w, h, rgba, error)) throw std::runtime_error(error);
         return std::make_unique<Texture>(name, w, h, std::move(rgba));
     }
-    throw std::runtime_error("no texture file (looked for " + tried + " under " + db.contentRoot().string() + ")");
+    throw std::runtime_error("no texture file (looked for " + tried + " under " + db.contentRoot().string() +
+                             ")");
 }
 
 // A sprite covers the whole texture of the same name.
@@ -108,7 +110,9 @@ AssetDatabase::AssetDatabase(World& world) : world_(world), contentRoot_(CSIM_CO
 
 AssetDatabase::~AssetDatabase() = default;
 
-void AssetDatabase::RegisterLoader(const TypeInfo& type, Loader loader) { loaders()[&type] = std::move(loader); }
+void AssetDatabase::RegisterLoader(const TypeInfo& type, Loader loader) {
+    loaders()[&type] = std::move(loader);
+}
 
 bool AssetDatabase::HasLoader(const TypeInfo& type) {
     const TypeInfo* t = nullptr;
@@ -162,7 +166,8 @@ Object* AssetDatabase::Add(const TypeInfo& type, std::string_view name, std::uni
 
 std::optional<std::filesystem::path> AssetDatabase::ContentPath(std::string_view relative) const {
     std::filesystem::path rel{std::string(relative)};
-    if (rel.empty() || rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return std::nullopt;
+    if (rel.empty() || rel.is_absolute() || rel.has_root_name() || rel.has_root_directory())
+        return std::nullopt;
     for (const auto& part : rel)
         if (part == "..") return std::nullopt;
     return contentRoot_ / rel;

@@ -50,7 +50,8 @@ public:
     /// Defaults to CSIM_CONTENT_DIR. Cached assets stay.
     const std::filesystem::path& contentRoot() const { return contentRoot_; }
     void SetContentRoot(const std::filesystem::path& root) { contentRoot_ = root; }
-    /// contentRoot()/relative, or nullopt (no file access) when `relative` is absolute or climbs out with "..".
+    /// contentRoot()/relative, or nullopt (no file access) when `relative` is absolute or climbs out with
+    /// "..".
     std::optional<std::filesystem::path> ContentPath(std::string_view relative) const;
     World& world() { return world_; }
 

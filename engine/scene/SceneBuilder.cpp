@@ -19,7 +19,7 @@ constexpr int kSceneRoot = -1;
 constexpr int kNowhere = -2;
 
 const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children"};
-const char* const kInstanceKeys[] = {"template", "name",       "tag",      "layer",    "active",
+const char* const kInstanceKeys[] = {"template",  "name",       "tag",      "layer",    "active",
                                      "transform", "components", "children", "overrides"};
 const char* const kRepeatKeys[] = {"count", "from", "var", "rows", "layout"};
 const char* const kBindingKeys[] = {"target", "component", "method", "arg", "dynamic"};
@@ -37,7 +37,9 @@ std::string Join(const char* const (&keys)[N]) {
     return out;
 }
 
-bool IsObjectProp(std::string_view key) { return IsOneOf(key, kObjectKeys); }
+bool IsObjectProp(std::string_view key) {
+    return IsOneOf(key, kObjectKeys);
+}
 
 std::string Show(const Json& v) {
     std::string s = v.dump();
@@ -47,13 +49,20 @@ std::string Show(const Json& v) {
 
 const char* JsonKind(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a bool";
-        case Json::value_t::string: return "text";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        case Json::value_t::number_float: return "a number";
-        default: return "an integer";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a bool";
+        case Json::value_t::string:
+            return "text";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::number_float:
+            return "a number";
+        default:
+            return "an integer";
     }
 }
 
@@ -88,10 +97,18 @@ std::optional<Quaternion> ReadRotation(const Json& v) {
 
 void WriteInt(void* addr, size_t size, long long value) {
     switch (size) {
-        case 1: *static_cast<int8_t*>(addr) = static_cast<int8_t>(value); break;
-        case 2: *static_cast<int16_t*>(addr) = static_cast<int16_t>(value); break;
-        case 8: *static_cast<int64_t*>(addr) = static_cast<int64_t>(value); break;
-        default: *static_cast<int32_t*>(addr) = static_cast<int32_t>(value); break;
+        case 1:
+            *static_cast<int8_t*>(addr) = static_cast<int8_t>(value);
+            break;
+        case 2:
+            *static_cast<int16_t*>(addr) = static_cast<int16_t>(value);
+            break;
+        case 8:
+            *static_cast<int64_t*>(addr) = static_cast<int64_t>(value);
+            break;
+        default:
+            *static_cast<int32_t*>(addr) = static_cast<int32_t>(value);
+            break;
     }
 }
 
@@ -99,9 +116,11 @@ void WriteInt(void* addr, size_t size, long long value) {
 std::optional<std::string> WritePlain(FieldKind kind, size_t size, void* addr, const Json& v) {
     switch (kind) {
         case FieldKind::Int: {
-            if (!v.is_number_integer()) return std::string("expected an integer, got ") + JsonKind(v) + " " + Show(v);
+            if (!v.is_number_integer())
+                return std::string("expected an integer, got ") + JsonKind(v) + " " + Show(v);
             long long n = v.get<long long>();
-            if (size == 4 && (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()))
+            if (size == 4 &&
+                (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()))
                 return "integer " + Show(v) + " is out of range";
             WriteInt(addr, size, n);
             return std::nullopt;
@@ -114,7 +133,8 @@ std::optional<std::string> WritePlain(FieldKind kind, size_t size, void* addr, c
                 *static_cast<float*>(addr) = v.get<float>();
             return std::nullopt;
         case FieldKind::Bool:
-            if (!v.is_boolean()) return std::string("expected true or false, got ") + JsonKind(v) + " " + Show(v);
+            if (!v.is_boolean())
+                return std::string("expected true or false, got ") + JsonKind(v) + " " + Show(v);
             *static_cast<bool*>(addr) = v.get<bool>();
             return std::nullopt;
         case FieldKind::String:
@@ -157,13 +177,16 @@ std::optional<std::string> WritePlain(FieldKind kind, size_t size, void* addr, c
             *static_cast<Color*>(addr) = Color{f[0], f[1], f[2], f[3]};
             return std::nullopt;
         }
-        default: return std::string("this kind of field cannot be set here");
+        default:
+            return std::string("this kind of field cannot be set here");
     }
 }
 
 // "{var}" substitution for repeat tables. A string that is exactly "{var}" takes the variable's own
 // JSON value (so an integer stays an integer); elsewhere the value's text is spliced in.
-std::string ValueText(const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
+std::string ValueText(const Json& v) {
+    return v.is_string() ? v.get<std::string>() : v.dump();
+}
 
 std::string SubstituteText(const std::string& s, const std::map<std::string, Json>& vars) {
     if (s.find('{') == std::string::npos) return s;
@@ -197,7 +220,8 @@ Json Substitute(const Json& j, const std::map<std::string, Json>& vars) {
         std::map<std::string, Json> inner;
         if (auto it = j.find("repeat"); it != j.end() && it->is_object()) {
             inner = vars;
-            inner.erase(it->contains("var") && (*it)["var"].is_string() ? (*it)["var"].get<std::string>() : "i");
+            inner.erase(it->contains("var") && (*it)["var"].is_string() ? (*it)["var"].get<std::string>()
+                                                                        : "i");
             if (auto rows = it->find("rows"); rows != it->end() && rows->is_array())
                 for (const auto& row : *rows)
                     if (row.is_object())
@@ -215,8 +239,9 @@ Json Substitute(const Json& j, const std::map<std::string, Json>& vars) {
 }
 
 bool ValidName(std::string_view name) {
-    return !name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-           name.find("..") == std::string_view::npos && name.front() != '.';
+    return !name.empty() && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find("..") == std::string_view::npos &&
+           name.front() != '.';
 }
 
 std::optional<std::filesystem::path> FindJsonFile(const std::filesystem::path& dir, std::string_view name) {
@@ -245,11 +270,16 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> FindContentJson(const std::filesystem::path& dir, std::string_view name) {
+std::optional<std::filesystem::path> FindContentJson(const std::filesystem::path& dir,
+                                                     std::string_view name) {
     return FindJsonFile(dir, name);
 }
-std::optional<std::string> ReadContentFile(const std::filesystem::path& file) { return ReadFile(file); }
-bool IsValidContentName(std::string_view name) { return ValidName(name); }
+std::optional<std::string> ReadContentFile(const std::filesystem::path& file) {
+    return ReadFile(file);
+}
+bool IsValidContentName(std::string_view name) {
+    return ValidName(name);
+}
 
 SceneBuilder::SceneBuilder(SceneSystem& scenes, World& world)
     : scenes_(scenes), world_(world), assets_(world.GetSystem<AssetDatabase>()) {}
@@ -271,21 +301,26 @@ std::optional<Json> SceneBuilder::Parse(std::string_view text, const std::string
         }
         std::string what = e.what();
         if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-        errors.push_back({SceneErrorKind::MalformedJson, displayFile, {}, {},
-                          "malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
-                              ": " + what});
+        errors.push_back({SceneErrorKind::MalformedJson,
+                          displayFile,
+                          {},
+                          {},
+                          "malformed JSON at line " + std::to_string(line) + ", column " +
+                              std::to_string(column) + ": " + what});
         return std::nullopt;
     }
 }
 
 void SceneBuilder::Error(SceneErrorKind kind, const std::string& file, int node, std::string field,
                          std::string message) {
-    errors_.push_back({kind, file, node >= 0 ? NodePath(node) : std::string(), std::move(field), std::move(message)});
+    errors_.push_back(
+        {kind, file, node >= 0 ? NodePath(node) : std::string(), std::move(field), std::move(message)});
 }
 
 std::string SceneBuilder::NodePath(int node) const {
     std::string p;
-    for (int n = node; n >= 0; n = nodes_[static_cast<size_t>(n)].parent) p = "/" + nodes_[static_cast<size_t>(n)].name + p;
+    for (int n = node; n >= 0; n = nodes_[static_cast<size_t>(n)].parent)
+        p = "/" + nodes_[static_cast<size_t>(n)].name + p;
     return p;
 }
 
@@ -301,9 +336,11 @@ int SceneBuilder::NewNode(int parent, const std::string& file) {
     return idx;
 }
 
-void SceneBuilder::ExpandList(const Json& list, const std::string& file, int scope, int parent, const char* what) {
+void SceneBuilder::ExpandList(const Json& list, const std::string& file, int scope, int parent,
+                              const char* what) {
     if (!list.is_array()) {
-        Error(SceneErrorKind::BadStructure, file, parent, {}, std::string("\"") + what + "\" must be a list of objects");
+        Error(SceneErrorKind::BadStructure, file, parent, {},
+              std::string("\"") + what + "\" must be a list of objects");
         return;
     }
     for (const auto& entry : list) {
@@ -330,25 +367,32 @@ void SceneBuilder::ExpandRepeat(const Json& entry, const std::string& file, int 
         for (auto& [k, v] : r.items())
             if (k != "object" && !IsOneOf(k, kRepeatKeys))
                 Error(SceneErrorKind::BadStructure, file, parent, {},
-                      "repeat: unknown key '" + k + "' next to \"object\" (known: " + Join(kRepeatKeys) + ", object)");
+                      "repeat: unknown key '" + k + "' next to \"object\" (known: " + Join(kRepeatKeys) +
+                          ", object)");
     } else {
         for (auto& [k, v] : r.items())
             if (!IsOneOf(k, kRepeatKeys)) body[k] = v;
     }
     std::string var = "i";
     if (r.contains("var")) {
-        if (!r["var"].is_string()) Error(SceneErrorKind::WrongType, file, parent, "repeat.var", "expected text");
-        else var = r["var"].get<std::string>();
+        if (!r["var"].is_string())
+            Error(SceneErrorKind::WrongType, file, parent, "repeat.var", "expected text");
+        else
+            var = r["var"].get<std::string>();
     }
     long long from = 1;
     if (r.contains("from")) {
-        if (!r["from"].is_number_integer()) Error(SceneErrorKind::WrongType, file, parent, "repeat.from", "expected an integer");
-        else from = r["from"].get<long long>();
+        if (!r["from"].is_number_integer())
+            Error(SceneErrorKind::WrongType, file, parent, "repeat.from", "expected an integer");
+        else
+            from = r["from"].get<long long>();
     }
     const Json* rows = nullptr;
     if (r.contains("rows")) {
-        if (!r["rows"].is_array()) Error(SceneErrorKind::WrongType, file, parent, "repeat.rows", "expected a list of objects");
-        else rows = &r["rows"];
+        if (!r["rows"].is_array())
+            Error(SceneErrorKind::WrongType, file, parent, "repeat.rows", "expected a list of objects");
+        else
+            rows = &r["rows"];
     }
     long long count = -1;
     if (r.contains("count")) {
@@ -360,7 +404,8 @@ void SceneBuilder::ExpandRepeat(const Json& entry, const std::string& file, int 
     if (rows) {
         if (count >= 0 && count != static_cast<long long>(rows->size())) {
             Error(SceneErrorKind::BadStructure, file, parent, "repeat.count",
-                  "count " + std::to_string(count) + " differs from the " + std::to_string(rows->size()) + " rows");
+                  "count " + std::to_string(count) + " differs from the " + std::to_string(rows->size()) +
+                      " rows");
             return;
         }
         count = static_cast<long long>(rows->size());
@@ -388,29 +433,34 @@ void SceneBuilder::ExpandRepeat(const Json& entry, const std::string& file, int 
         if (rows) {
             const Json& row = (*rows)[static_cast<size_t>(k)];
             if (!row.is_object()) {
-                Error(SceneErrorKind::WrongType, file, parent, "repeat.rows[" + std::to_string(k) + "]", "expected an object");
+                Error(SceneErrorKind::WrongType, file, parent, "repeat.rows[" + std::to_string(k) + "]",
+                      "expected an object");
                 continue;
             }
             for (auto& [name, value] : row.items()) vars[name] = value;
         }
         int idx = ExpandObject(Substitute(body, vars), file, scope, parent);
-        if (idx >= 0 && start) nodes_[static_cast<size_t>(idx)].position = *start + *step * static_cast<float>(k);
+        if (idx >= 0 && start)
+            nodes_[static_cast<size_t>(idx)].position = *start + *step * static_cast<float>(k);
     }
 }
 
 int SceneBuilder::ExpandObject(const Json& j, const std::string& file, int scope, int parent) {
     if (!j.is_object()) {
-        Error(SceneErrorKind::BadStructure, file, parent, {}, "an object entry must be a JSON object, got " + Show(j));
+        Error(SceneErrorKind::BadStructure, file, parent, {},
+              "an object entry must be a JSON object, got " + Show(j));
         return -1;
     }
     if (j.contains("template")) return ExpandInstance(j, file, scope, parent);
     int idx = NewNode(parent, file);
     if (scope == kSelfScope) scope = idx;
-    if (auto it = j.find("name"); it != j.end() && it->is_string()) nodes_[static_cast<size_t>(idx)].name = *it;
+    if (auto it = j.find("name"); it != j.end() && it->is_string())
+        nodes_[static_cast<size_t>(idx)].name = *it;
     for (auto& [k, v] : j.items())
         if (!IsOneOf(k, kObjectKeys))
             Error(SceneErrorKind::BadStructure, file, idx, {},
-                  "unknown key '" + k + "' (known: " + Join(kObjectKeys) + ", or \"template\" with \"overrides\")");
+                  "unknown key '" + k + "' (known: " + Join(kObjectKeys) +
+                      ", or \"template\" with \"overrides\")");
     if (!j.contains("name")) Error(SceneErrorKind::BadStructure, file, idx, {}, "an object needs a \"name\"");
     ApplyProps(idx, j, file, scope, false);
     return idx;
@@ -426,21 +476,25 @@ int SceneBuilder::ExpandInstance(const Json& j, const std::string& file, int sco
     for (auto& [k, v] : j.items())
         if (!IsOneOf(k, kInstanceKeys))
             Error(SceneErrorKind::BadStructure, file, parent, {},
-                  "template instance '" + name + "': unknown key '" + k + "' (known: " + Join(kInstanceKeys) + ")");
+                  "template instance '" + name + "': unknown key '" + k + "' (known: " + Join(kInstanceKeys) +
+                      ")");
     auto def = FindTemplate(name);
     if (!def) {
         std::string where = parent >= 0 ? NodePath(parent) + "/" : "/";
-        errors_.push_back({SceneErrorKind::MissingTemplate, file,
-                           where + (j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : name),
-                           "template", "no template '" + name + "' (looked in the scene's \"templates\" and templates/" +
-                                           name + ".json)"});
+        errors_.push_back(
+            {SceneErrorKind::MissingTemplate, file,
+             where + (j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : name),
+             "template",
+             "no template '" + name + "' (looked in the scene's \"templates\" and templates/" + name +
+                 ".json)"});
         return -1;
     }
     if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end()) {
         std::string chain;
         for (auto& t : templateStack_) chain += t + " -> ";
-        errors_.push_back({SceneErrorKind::TemplateCycle, file, parent >= 0 ? NodePath(parent) : std::string(),
-                           "template", "template cycle: " + chain + name});
+        errors_.push_back({SceneErrorKind::TemplateCycle, file,
+                           parent >= 0 ? NodePath(parent) : std::string(), "template",
+                           "template cycle: " + chain + name});
         return -1;
     }
     templateStack_.push_back(name);
@@ -456,20 +510,30 @@ int SceneBuilder::ExpandInstance(const Json& j, const std::string& file, int sco
 void SceneBuilder::ApplyProps(int node, const Json& j, const std::string& file, int scope, bool merge) {
     auto n = [&]() -> Node& { return nodes_[static_cast<size_t>(node)]; };
     if (auto it = j.find("name"); it != j.end()) {
-        if (it->is_string() && !it->get<std::string>().empty()) n().name = it->get<std::string>();
-        else Error(SceneErrorKind::WrongType, file, node, "name", "expected a non-empty text");
+        if (it->is_string() && !it->get<std::string>().empty())
+            n().name = it->get<std::string>();
+        else
+            Error(SceneErrorKind::WrongType, file, node, "name", "expected a non-empty text");
     }
     if (auto it = j.find("tag"); it != j.end()) {
-        if (it->is_string()) n().tag = it->get<std::string>();
-        else Error(SceneErrorKind::WrongType, file, node, "tag", "expected text, got " + Show(*it));
+        if (it->is_string())
+            n().tag = it->get<std::string>();
+        else
+            Error(SceneErrorKind::WrongType, file, node, "tag", "expected text, got " + Show(*it));
     }
     if (auto it = j.find("layer"); it != j.end()) {
-        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) n().layer = it->get<int>();
-        else Error(SceneErrorKind::WrongType, file, node, "layer", "expected an integer 0..31, got " + Show(*it));
+        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32)
+            n().layer = it->get<int>();
+        else
+            Error(SceneErrorKind::WrongType, file, node, "layer",
+                  "expected an integer 0..31, got " + Show(*it));
     }
     if (auto it = j.find("active"); it != j.end()) {
-        if (it->is_boolean()) n().active = it->get<bool>();
-        else Error(SceneErrorKind::WrongType, file, node, "active", "expected true or false, got " + Show(*it));
+        if (it->is_boolean())
+            n().active = it->get<bool>();
+        else
+            Error(SceneErrorKind::WrongType, file, node, "active",
+                  "expected true or false, got " + Show(*it));
     }
     if (auto it = j.find("transform"); it != j.end()) ApplyTransform(node, *it, file);
     if (auto it = j.find("components"); it != j.end()) AddComponents(node, *it, file, scope, merge);
@@ -497,10 +561,12 @@ void SceneBuilder::ApplyOverrides(int root, const Json& overrides, const std::st
                 }
             if (!comp) {
                 std::string has;
-                for (auto& c : nodes_[static_cast<size_t>(node)].comps) has += (has.empty() ? "" : ", ") + c.type;
-                Error(TypeRegistry::Find(k) ? SceneErrorKind::BadStructure : SceneErrorKind::UnknownClass, file, node,
-                      k, "no " + k + " component to override here (it has: " + (has.empty() ? "none" : has) +
-                             "); add new ones under \"components\"");
+                for (auto& c : nodes_[static_cast<size_t>(node)].comps)
+                    has += (has.empty() ? "" : ", ") + c.type;
+                Error(TypeRegistry::Find(k) ? SceneErrorKind::BadStructure : SceneErrorKind::UnknownClass,
+                      file, node, k,
+                      "no " + k + " component to override here (it has: " + (has.empty() ? "none" : has) +
+                          "); add new ones under \"components\"");
                 continue;
             }
             MergeFields(*comp, node, v, file, scope);
@@ -526,22 +592,32 @@ void SceneBuilder::ApplyOverrides(int root, const Json& overrides, const std::st
 
 void SceneBuilder::ApplyTransform(int node, const Json& t, const std::string& file) {
     if (!t.is_object()) {
-        Error(SceneErrorKind::WrongType, file, node, "transform", "expected {\"position\", \"rotation\", \"scale\"}");
+        Error(SceneErrorKind::WrongType, file, node, "transform",
+              "expected {\"position\", \"rotation\", \"scale\"}");
         return;
     }
     Node& n = nodes_[static_cast<size_t>(node)];
     for (auto& [k, v] : t.items()) {
         if (k == "position") {
-            if (auto p = ReadVector3(v)) n.position = *p;
-            else Error(SceneErrorKind::WrongType, file, node, "transform.position", "expected [x, y, z], got " + Show(v));
+            if (auto p = ReadVector3(v))
+                n.position = *p;
+            else
+                Error(SceneErrorKind::WrongType, file, node, "transform.position",
+                      "expected [x, y, z], got " + Show(v));
         } else if (k == "rotation") {
-            if (auto q = ReadRotation(v)) n.rotation = *q;
-            else Error(SceneErrorKind::WrongType, file, node, "transform.rotation",
-                       "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w], got " + Show(v));
+            if (auto q = ReadRotation(v))
+                n.rotation = *q;
+            else
+                Error(SceneErrorKind::WrongType, file, node, "transform.rotation",
+                      "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w], got " + Show(v));
         } else if (k == "scale") {
-            if (v.is_number()) n.scale = Vector3::one() * v.get<float>();
-            else if (auto s = ReadVector3(v)) n.scale = *s;
-            else Error(SceneErrorKind::WrongType, file, node, "transform.scale", "expected [x, y, z] or a number, got " + Show(v));
+            if (v.is_number())
+                n.scale = Vector3::one() * v.get<float>();
+            else if (auto s = ReadVector3(v))
+                n.scale = *s;
+            else
+                Error(SceneErrorKind::WrongType, file, node, "transform.scale",
+                      "expected [x, y, z] or a number, got " + Show(v));
         } else {
             Error(SceneErrorKind::UnknownField, file, node, "transform." + k,
                   "unknown field (known: position, rotation, scale)");
@@ -549,7 +625,8 @@ void SceneBuilder::ApplyTransform(int node, const Json& t, const std::string& fi
     }
 }
 
-void SceneBuilder::AddComponents(int node, const Json& comps, const std::string& file, int scope, bool merge) {
+void SceneBuilder::AddComponents(int node, const Json& comps, const std::string& file, int scope,
+                                 bool merge) {
     auto addOne = [&](const std::string& type, const Json& fields) {
         CompNode* target = nullptr;
         if (merge)
@@ -581,13 +658,16 @@ void SceneBuilder::AddComponents(int node, const Json& comps, const std::string&
     }
 }
 
-void SceneBuilder::MergeFields(CompNode& comp, int node, const Json& fields, const std::string& file, int scope) {
+void SceneBuilder::MergeFields(CompNode& comp, int node, const Json& fields, const std::string& file,
+                               int scope) {
     if (!fields.is_object()) {
-        Error(SceneErrorKind::WrongType, file, node, comp.type, "expected an object of field values, got " + Show(fields));
+        Error(SceneErrorKind::WrongType, file, node, comp.type,
+              "expected an object of field values, got " + Show(fields));
         return;
     }
     for (auto& [k, v] : fields.items()) {
-        auto it = std::find_if(comp.fields.begin(), comp.fields.end(), [&](const FieldValue& f) { return f.name == k; });
+        auto it = std::find_if(comp.fields.begin(), comp.fields.end(),
+                               [&](const FieldValue& f) { return f.name == k; });
         if (it != comp.fields.end())
             *it = FieldValue{k, v, file, scope};
         else
@@ -670,18 +750,27 @@ void SceneBuilder::BuildScene(const Json& doc, const std::string& displayFile, i
     } else if (doc.is_object()) {
         for (auto& [k, v] : doc.items())
             if (k != "objects" && k != "templates")
-                errors_.push_back({SceneErrorKind::BadStructure, displayFile, {}, {},
+                errors_.push_back({SceneErrorKind::BadStructure,
+                                   displayFile,
+                                   {},
+                                   {},
                                    "unknown top-level key '" + k + "' (known: objects, templates)"});
         if (auto it = doc.find("templates"); it != doc.end()) {
             if (!it->is_object())
-                errors_.push_back({SceneErrorKind::WrongType, displayFile, {}, "templates",
+                errors_.push_back({SceneErrorKind::WrongType,
+                                   displayFile,
+                                   {},
+                                   "templates",
                                    "expected {\"Name\": {object}, ...}"});
             else
                 for (auto& [name, def] : it->items()) localTemplates_[name] = {&def, displayFile};
         }
         if (auto it = doc.find("objects"); it != doc.end()) objects = &*it;
     } else {
-        errors_.push_back({SceneErrorKind::BadStructure, displayFile, {}, {},
+        errors_.push_back({SceneErrorKind::BadStructure,
+                           displayFile,
+                           {},
+                           {},
                            "a scene is {\"objects\": [...], \"templates\": {...}} or a list of objects"});
     }
     if (objects) ExpandList(*objects, displayFile, kSceneRoot, -1, "objects");
@@ -741,7 +830,8 @@ std::vector<GameObject*> SceneBuilder::Build(int sceneId) {
             const TypeInfo* type = TypeRegistry::Find(c.type);
             Component* made = nullptr;
             if (!type) {
-                Error(SceneErrorKind::UnknownClass, c.file, static_cast<int>(i), c.type, "unknown class '" + c.type + "'");
+                Error(SceneErrorKind::UnknownClass, c.file, static_cast<int>(i), c.type,
+                      "unknown class '" + c.type + "'");
             } else if (type == &Transform::StaticType()) {
                 Error(SceneErrorKind::BadStructure, c.file, static_cast<int>(i), c.type,
                       "set the transform with \"transform\": {\"position\", \"rotation\", \"scale\"}");
@@ -762,8 +852,11 @@ std::vector<GameObject*> SceneBuilder::Build(int sceneId) {
             for (const FieldValue& v : cn.fields) {
                 const std::string label = cn.type + "." + v.name;
                 if (v.name == "enabled") {
-                    if (v.value.is_boolean()) c->SetEnabled(v.value.get<bool>());
-                    else Error(SceneErrorKind::WrongType, v.file, static_cast<int>(i), label, "expected true or false");
+                    if (v.value.is_boolean())
+                        c->SetEnabled(v.value.get<bool>());
+                    else
+                        Error(SceneErrorKind::WrongType, v.file, static_cast<int>(i), label,
+                              "expected true or false");
                     continue;
                 }
                 const FieldInfo* f = c->typeInfo().FindField(v.name);
@@ -778,7 +871,8 @@ std::vector<GameObject*> SceneBuilder::Build(int sceneId) {
     return roots;
 }
 
-void SceneBuilder::SetField(Component* c, const FieldInfo& f, const FieldValue& v, int node, const std::string& label) {
+void SceneBuilder::SetField(Component* c, const FieldInfo& f, const FieldValue& v, int node,
+                            const std::string& label) {
     void* addr = f.address(c);
     auto defer = [&](void* a, FieldKind kind, std::string lab) {
         pending_.push_back(Pending{a, kind, &f, &v.value, node, v.file, v.scope, std::move(lab)});
@@ -789,7 +883,8 @@ void SceneBuilder::SetField(Component* c, const FieldInfo& f, const FieldValue& 
     }
     if (f.kind == FieldKind::List) {
         if (!v.value.is_array()) {
-            Error(SceneErrorKind::WrongType, v.file, node, label, std::string("expected a list, got ") + JsonKind(v.value));
+            Error(SceneErrorKind::WrongType, v.file, node, label,
+                  std::string("expected a list, got ") + JsonKind(v.value));
             return;
         }
         f.listResize(addr, v.value.size());
@@ -804,7 +899,8 @@ void SceneBuilder::SetField(Component* c, const FieldInfo& f, const FieldValue& 
         }
         return;
     }
-    if (auto err = WritePlain(f.kind, f.valueSize, addr, v.value)) Error(SceneErrorKind::WrongType, v.file, node, label, *err);
+    if (auto err = WritePlain(f.kind, f.valueSize, addr, v.value))
+        Error(SceneErrorKind::WrongType, v.file, node, label, *err);
 }
 
 Object* SceneBuilder::Pick(GameObject* go, const TypeInfo* want, std::string_view className, const Pending& p,
@@ -812,7 +908,8 @@ Object* SceneBuilder::Pick(GameObject* go, const TypeInfo* want, std::string_vie
     if (!className.empty()) {
         const TypeInfo* type = TypeRegistry::Find(className);
         if (!type) {
-            Error(SceneErrorKind::UnknownClass, p.file, p.node, p.label, "unknown class '" + std::string(className) + "'");
+            Error(SceneErrorKind::UnknownClass, p.file, p.node, p.label,
+                  "unknown class '" + std::string(className) + "'");
             return nullptr;
         }
         if (type == &GameObject::StaticType()) return go;
@@ -831,12 +928,14 @@ Object* SceneBuilder::Pick(GameObject* go, const TypeInfo* want, std::string_vie
     return nullptr;
 }
 
-Object* SceneBuilder::ResolveTarget(const Json& value, const TypeInfo* want, const Pending& p, std::string* shown) {
+Object* SceneBuilder::ResolveTarget(const Json& value, const TypeInfo* want, const Pending& p,
+                                    std::string* shown) {
     std::string text, className;
     if (value.is_object()) {
         for (auto& [k, v] : value.items())
             if (k != "path" && k != "component")
-                Error(SceneErrorKind::BadStructure, p.file, p.node, p.label, "unknown key '" + k + "' (known: path, component)");
+                Error(SceneErrorKind::BadStructure, p.file, p.node, p.label,
+                      "unknown key '" + k + "' (known: path, component)");
         if (!value.contains("path") || !value["path"].is_string()) {
             Error(SceneErrorKind::WrongType, p.file, p.node, p.label, "a reference object needs \"path\"");
             return nullptr;
@@ -844,7 +943,8 @@ Object* SceneBuilder::ResolveTarget(const Json& value, const TypeInfo* want, con
         text = value["path"].get<std::string>();
         if (value.contains("component")) {
             if (!value["component"].is_string()) {
-                Error(SceneErrorKind::WrongType, p.file, p.node, p.label, "\"component\" must be a class name");
+                Error(SceneErrorKind::WrongType, p.file, p.node, p.label,
+                      "\"component\" must be a class name");
                 return nullptr;
             }
             className = value["component"].get<std::string>();
@@ -853,7 +953,8 @@ Object* SceneBuilder::ResolveTarget(const Json& value, const TypeInfo* want, con
         text = value.get<std::string>();
     } else {
         Error(SceneErrorKind::WrongType, p.file, p.node, p.label,
-              std::string("expected a reference (\"/Path\", \"/Path:Class\", \"asset:name\", \"template:Name\" or null), got ") +
+              std::string("expected a reference (\"/Path\", \"/Path:Class\", \"asset:name\", "
+                          "\"template:Name\" or null), got ") +
                   JsonKind(value) + " " + Show(value));
         return nullptr;
     }
@@ -862,12 +963,15 @@ Object* SceneBuilder::ResolveTarget(const Json& value, const TypeInfo* want, con
         std::string name = text.substr(6);
         if (!want || !AssetDatabase::HasLoader(*want)) {
             Error(SceneErrorKind::WrongType, p.file, p.node, p.label,
-                  "'" + text + "': " + (want ? want->name : std::string("this field")) + " is not an asset type");
+                  "'" + text + "': " + (want ? want->name : std::string("this field")) +
+                      " is not an asset type");
             return nullptr;
         }
         std::string error;
         Object* asset = assets_.TryLoad(*want, name, &error);
-        if (!asset) Error(SceneErrorKind::MissingAsset, p.file, p.node, p.label, "missing asset '" + name + "': " + error);
+        if (!asset)
+            Error(SceneErrorKind::MissingAsset, p.file, p.node, p.label,
+                  "missing asset '" + name + "': " + error);
         return asset;
     }
     if (text.rfind("template:", 0) == 0) {
@@ -878,7 +982,8 @@ Object* SceneBuilder::ResolveTarget(const Json& value, const TypeInfo* want, con
         }
         if (!FindTemplate(name)) {
             Error(SceneErrorKind::MissingTemplate, p.file, p.node, p.label,
-                  "no template '" + name + "' (looked in the scene's \"templates\" and templates/" + name + ".json)");
+                  "no template '" + name + "' (looked in the scene's \"templates\" and templates/" + name +
+                      ".json)");
             return nullptr;
         }
         GameObject* root = HiddenTemplate(name);
@@ -932,7 +1037,8 @@ void SceneBuilder::ResolveEvent(const Pending& p) {
         Pending at = p;
         at.label = p.label + "[" + std::to_string(i) + "]";
         if (!b.is_object()) {
-            Error(SceneErrorKind::WrongType, p.file, p.node, at.label, "expected a binding object, got " + Show(b));
+            Error(SceneErrorKind::WrongType, p.file, p.node, at.label,
+                  "expected a binding object, got " + Show(b));
             continue;
         }
         bool ok = true;
@@ -950,21 +1056,34 @@ void SceneBuilder::ResolveEvent(const Pending& p) {
         std::string targetPath = ".";
         if (b.contains("target")) {
             if (!b["target"].is_string()) {
-                Error(SceneErrorKind::WrongType, p.file, p.node, at.label, "\"target\" must be an object path");
+                Error(SceneErrorKind::WrongType, p.file, p.node, at.label,
+                      "\"target\" must be an object path");
                 continue;
             }
             targetPath = b["target"].get<std::string>();
         }
         int n = ResolvePath(targetPath, p.node, p.scope);
         if (n < 0) {
-            Error(SceneErrorKind::BadReference, p.file, p.node, at.label, "no object at '" + targetPath + "'");
+            Error(SceneErrorKind::BadReference, p.file, p.node, at.label,
+                  "no object at '" + targetPath + "'");
             continue;
         }
         GameObject* go = objects_[static_cast<size_t>(n)];
-        Component* comp = nullptr;
+        Object* comp = nullptr;
         const MethodInfo* m = nullptr;
-        if (b.contains("component")) {
-            const std::string cls = b["component"].is_string() ? b["component"].get<std::string>() : std::string();
+        const bool onObject = b.contains("component") && b["component"] == "GameObject";
+        if (onObject) {
+            // The object itself, for SetActive and the other reflected GameObject methods.
+            comp = go;
+            m = go->typeInfo().FindMethod(method);
+            if (!m || !m->call) {
+                Error(SceneErrorKind::UnknownMethod, p.file, p.node, at.label,
+                      "GameObject has no method '" + method + "' (known: " + go->typeInfo().KnownMethods() + ")");
+                continue;
+            }
+        } else if (b.contains("component")) {
+            const std::string cls =
+                b["component"].is_string() ? b["component"].get<std::string>() : std::string();
             const TypeInfo* type = TypeRegistry::Find(cls);
             if (!type) {
                 Error(SceneErrorKind::UnknownClass, p.file, p.node, at.label, "unknown class '" + cls + "'");
@@ -978,8 +1097,9 @@ void SceneBuilder::ResolveEvent(const Pending& p) {
             }
             m = comp->typeInfo().FindMethod(method);
             if (!m || !m->call) {
-                Error(SceneErrorKind::UnknownMethod, p.file, p.node, at.label,
-                      cls + " has no method '" + method + "' (known: " + comp->typeInfo().KnownMethods() + ")");
+                Error(
+                    SceneErrorKind::UnknownMethod, p.file, p.node, at.label,
+                    cls + " has no method '" + method + "' (known: " + comp->typeInfo().KnownMethods() + ")");
                 continue;
             }
         } else {
@@ -991,8 +1111,8 @@ void SceneBuilder::ResolveEvent(const Pending& p) {
                 }
             if (!comp) {
                 Error(SceneErrorKind::UnknownMethod, p.file, p.node, at.label,
-                      "no component on '" + targetPath + "' has a method '" + method + "' (it has: " +
-                          ComponentNames(go) + ")");
+                      "no component on '" + targetPath + "' has a method '" + method +
+                          "' (it has: " + ComponentNames(go) + ")");
                 continue;
             }
         }
@@ -1000,7 +1120,8 @@ void SceneBuilder::ResolveEvent(const Pending& p) {
         bool dynamic = false;
         if (b.contains("dynamic")) {
             if (!b["dynamic"].is_boolean()) {
-                Error(SceneErrorKind::WrongType, p.file, p.node, at.label, "\"dynamic\" must be true or false");
+                Error(SceneErrorKind::WrongType, p.file, p.node, at.label,
+                      "\"dynamic\" must be true or false");
                 continue;
             }
             dynamic = b["dynamic"].get<bool>();
@@ -1022,20 +1143,28 @@ void SceneBuilder::ResolveEvent(const Pending& p) {
             const Json& a = b["arg"];
             switch (m->arg) {
                 case ArgKind::Int:
-                    if (a.is_number_integer()) arg = a.get<int>();
-                    else bad("expected an integer argument, got " + Show(a));
+                    if (a.is_number_integer())
+                        arg = a.get<int>();
+                    else
+                        bad("expected an integer argument, got " + Show(a));
                     break;
                 case ArgKind::Float:
-                    if (a.is_number()) arg = a.get<float>();
-                    else bad("expected a number argument, got " + Show(a));
+                    if (a.is_number())
+                        arg = a.get<float>();
+                    else
+                        bad("expected a number argument, got " + Show(a));
                     break;
                 case ArgKind::Bool:
-                    if (a.is_boolean()) arg = a.get<bool>();
-                    else bad("expected true or false as argument, got " + Show(a));
+                    if (a.is_boolean())
+                        arg = a.get<bool>();
+                    else
+                        bad("expected true or false as argument, got " + Show(a));
                     break;
                 case ArgKind::String:
-                    if (a.is_string()) arg = a.get<std::string>();
-                    else bad("expected a text argument, got " + Show(a));
+                    if (a.is_string())
+                        arg = a.get<std::string>();
+                    else
+                        bad("expected a text argument, got " + Show(a));
                     break;
                 case ArgKind::Object: {
                     std::string shown;
@@ -1046,13 +1175,14 @@ void SceneBuilder::ResolveEvent(const Pending& p) {
                     arg = o;
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         } else {
             arg = static_cast<Object*>(nullptr);
         }
         if (!ok) continue;
-        ev->bindings.push_back(EventBinding{Ref<Component>(comp), m->name, arg, dynamic});
+        ev->bindings.push_back(EventBinding{Ref<Object>(comp), m->name, arg, dynamic});
     }
 }
 

@@ -83,7 +83,8 @@ private:
         std::string label;
     };
 
-    void Error(SceneErrorKind kind, const std::string& file, int node, std::string field, std::string message);
+    void Error(SceneErrorKind kind, const std::string& file, int node, std::string field,
+               std::string message);
 
     // Expansion.
     void ExpandList(const Json& list, const std::string& file, int scope, int parent, const char* what);

@@ -11,17 +11,28 @@ namespace engine {
 
 const char* SceneErrorKindName(SceneErrorKind k) {
     switch (k) {
-        case SceneErrorKind::MissingFile: return "missing file";
-        case SceneErrorKind::MalformedJson: return "malformed JSON";
-        case SceneErrorKind::BadStructure: return "bad structure";
-        case SceneErrorKind::UnknownClass: return "unknown class";
-        case SceneErrorKind::UnknownField: return "unknown field";
-        case SceneErrorKind::WrongType: return "wrong type";
-        case SceneErrorKind::BadReference: return "bad reference";
-        case SceneErrorKind::UnknownMethod: return "unknown method";
-        case SceneErrorKind::MissingTemplate: return "missing template";
-        case SceneErrorKind::TemplateCycle: return "template cycle";
-        case SceneErrorKind::MissingAsset: return "missing asset";
+        case SceneErrorKind::MissingFile:
+            return "missing file";
+        case SceneErrorKind::MalformedJson:
+            return "malformed JSON";
+        case SceneErrorKind::BadStructure:
+            return "bad structure";
+        case SceneErrorKind::UnknownClass:
+            return "unknown class";
+        case SceneErrorKind::UnknownField:
+            return "unknown field";
+        case SceneErrorKind::WrongType:
+            return "wrong type";
+        case SceneErrorKind::BadReference:
+            return "bad reference";
+        case SceneErrorKind::UnknownMethod:
+            return "unknown method";
+        case SceneErrorKind::MissingTemplate:
+            return "missing template";
+        case SceneErrorKind::TemplateCycle:
+            return "template cycle";
+        case SceneErrorKind::MissingAsset:
+            return "missing asset";
     }
     return "?";
 }
@@ -46,12 +57,13 @@ SceneSystem::~SceneSystem() = default;
 void SceneSystem::SetContentRoot(const std::filesystem::path& root) {
     contentRoot_ = root;
     buildList_.reset();
+    hiddenTemplates_.clear();  // later references build from the new root's templates
     world_.GetSystem<AssetDatabase>().SetContentRoot(root);
 }
 
 std::string SceneSystem::DisplayPath(const std::filesystem::path& file) const {
-    std::filesystem::path base = contentRoot_.has_filename() ? contentRoot_.parent_path()
-                                                             : contentRoot_.parent_path().parent_path();
+    std::filesystem::path base =
+        contentRoot_.has_filename() ? contentRoot_.parent_path() : contentRoot_.parent_path().parent_path();
     auto rel = file.lexically_relative(base);
     return rel.empty() || *rel.begin() == ".." ? file.string() : rel.generic_string();
 }
@@ -66,7 +78,9 @@ void SceneSystem::RequestLoad(int buildIndex, LoadSceneMode mode) {
     requests_.push_back({Request::LoadByIndex, {}, buildIndex, mode});
 }
 
-void SceneSystem::RequestUnload(std::string_view name) { requests_.push_back({Request::Unload, std::string(name), -1, {}}); }
+void SceneSystem::RequestUnload(std::string_view name) {
+    requests_.push_back({Request::Unload, std::string(name), -1, {}});
+}
 
 void SceneSystem::OnFrameStart(World&) {
     // Requests made while these run (by Awake of the new objects) wait for the next frame.
@@ -104,7 +118,8 @@ const std::vector<std::string>& SceneSystem::buildList() {
     }
     std::vector<SceneError> errors;
     auto doc = SceneBuilder::Parse(*text, DisplayPath(file), errors);
-    if (doc && doc->is_array() && std::all_of(doc->begin(), doc->end(), [](const Json& e) { return e.is_string(); })) {
+    if (doc && doc->is_array() &&
+        std::all_of(doc->begin(), doc->end(), [](const Json& e) { return e.is_string(); })) {
         for (const auto& e : *doc) buildList_->push_back(e.get<std::string>());
     } else {
         Log().error("{}: the build list must be a JSON array of scene names{}", DisplayPath(file),
@@ -127,10 +142,14 @@ SceneLoadResult SceneSystem::LoadNow(std::string_view name, LoadSceneMode mode) 
     SceneLoadResult result;
     auto file = IsValidContentName(name) ? FindSceneFile(name) : std::nullopt;
     if (!file) {
-        result.errors.push_back({SceneErrorKind::MissingFile, {}, {}, {},
+        result.errors.push_back({SceneErrorKind::MissingFile,
+                                 {},
+                                 {},
+                                 {},
                                  IsValidContentName(name)
-                                     ? "no scene '" + std::string(name) + "' (looked for scenes/" + std::string(name) +
-                                           ".json and in the subfolders of " + (contentRoot_ / "scenes").string() + ")"
+                                     ? "no scene '" + std::string(name) + "' (looked for scenes/" +
+                                           std::string(name) + ".json and in the subfolders of " +
+                                           (contentRoot_ / "scenes").string() + ")"
                                      : "'" + std::string(name) + "' is not a valid scene name"});
         FailLoad(result, "'" + std::string(name) + "'");
         return result;
@@ -142,9 +161,12 @@ SceneLoadResult SceneSystem::LoadNow(int buildIndex, LoadSceneMode mode) {
     const auto& list = buildList();
     if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
         SceneLoadResult result;
-        result.errors.push_back({SceneErrorKind::MissingFile, {}, {}, {},
-                                 "no scene at build index " + std::to_string(buildIndex) + " (the build list has " +
-                                     std::to_string(list.size()) + ")"});
+        result.errors.push_back({SceneErrorKind::MissingFile,
+                                 {},
+                                 {},
+                                 {},
+                                 "no scene at build index " + std::to_string(buildIndex) +
+                                     " (the build list has " + std::to_string(list.size()) + ")"});
         FailLoad(result, "build index " + std::to_string(buildIndex));
         return result;
     }
@@ -152,7 +174,10 @@ SceneLoadResult SceneSystem::LoadNow(int buildIndex, LoadSceneMode mode) {
     auto file = IsValidContentName(name) ? FindSceneFile(name) : std::nullopt;
     if (!file) {
         SceneLoadResult result;
-        result.errors.push_back({SceneErrorKind::MissingFile, {}, {}, {},
+        result.errors.push_back({SceneErrorKind::MissingFile,
+                                 {},
+                                 {},
+                                 {},
                                  "build index " + std::to_string(buildIndex) + " names '" + name +
                                      "', but there is no scenes/" + name + ".json"});
         FailLoad(result, "build index " + std::to_string(buildIndex));
@@ -167,20 +192,21 @@ SceneLoadResult SceneSystem::LoadFromString(std::string_view json, std::string_v
     return LoadText(json, std::string(virtualFileName), name, BuildIndexOf(name), mode);
 }
 
-SceneLoadResult SceneSystem::LoadFile(const std::filesystem::path& file, std::string_view name, int buildIndex,
-                                      LoadSceneMode mode) {
+SceneLoadResult SceneSystem::LoadFile(const std::filesystem::path& file, std::string_view name,
+                                      int buildIndex, LoadSceneMode mode) {
     auto text = ReadContentFile(file);
     if (!text) {
         SceneLoadResult result;
-        result.errors.push_back({SceneErrorKind::MissingFile, DisplayPath(file), {}, {}, "cannot read the file"});
+        result.errors.push_back(
+            {SceneErrorKind::MissingFile, DisplayPath(file), {}, {}, "cannot read the file"});
         FailLoad(result, "'" + std::string(name) + "'");
         return result;
     }
     return LoadText(*text, DisplayPath(file), name, buildIndex, mode);
 }
 
-SceneLoadResult SceneSystem::LoadText(std::string_view text, const std::string& displayFile, std::string_view name,
-                                      int buildIndex, LoadSceneMode mode) {
+SceneLoadResult SceneSystem::LoadText(std::string_view text, const std::string& displayFile,
+                                      std::string_view name, int buildIndex, LoadSceneMode mode) {
     SceneLoadResult result;
     world_.prefs().checkpoint();
     auto doc = SceneBuilder::Parse(text, displayFile, result.errors);
@@ -268,8 +294,12 @@ GameObject* SceneSystem::GetTemplate(std::string_view name, std::vector<SceneErr
     GameObject* root = builder.HiddenTemplate(name);
     std::vector<SceneError> found = builder.errors();
     if (!root && found.empty())
-        found.push_back({SceneErrorKind::MissingTemplate, {}, {}, {},
-                         "no template '" + std::string(name) + "' (looked for templates/" + std::string(name) + ".json)"});
+        found.push_back({SceneErrorKind::MissingTemplate,
+                         {},
+                         {},
+                         {},
+                         "no template '" + std::string(name) + "' (looked for templates/" +
+                             std::string(name) + ".json)"});
     if (errors)
         errors->insert(errors->end(), found.begin(), found.end());
     else
@@ -282,9 +312,13 @@ GameObject* SceneSystem::FindHiddenTemplate(const std::string& key) const {
     return it == hiddenTemplates_.end() ? nullptr : it->second.get();
 }
 
-void SceneSystem::SetHiddenTemplate(const std::string& key, GameObject* root) { hiddenTemplates_[key] = root; }
+void SceneSystem::SetHiddenTemplate(const std::string& key, GameObject* root) {
+    hiddenTemplates_[key] = root;
+}
 
-void SceneSystem::ForgetHiddenTemplate(const std::string& key) { hiddenTemplates_.erase(key); }
+void SceneSystem::ForgetHiddenTemplate(const std::string& key) {
+    hiddenTemplates_.erase(key);
+}
 
 // ---- queries ------------------------------------------------------------------------------------
 
@@ -297,7 +331,9 @@ Scene SceneSystem::activeScene() const {
     return s ? MakeScene(*s) : Scene{};
 }
 
-int SceneSystem::sceneCount() const { return static_cast<int>(world_.scenes().size()); }
+int SceneSystem::sceneCount() const {
+    return static_cast<int>(world_.scenes().size());
+}
 
 Scene SceneSystem::sceneAt(int index) const {
     auto all = world_.scenes();
@@ -367,8 +403,12 @@ void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
 void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
     if (auto* s = Current("LoadScene")) s->RequestLoad(name, mode);
 }
-void SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) { LoadScene(buildIndex, mode); }
-void SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) { LoadScene(name, mode); }
+void SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    LoadScene(buildIndex, mode);
+}
+void SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+    LoadScene(name, mode);
+}
 void SceneManager::UnloadSceneAsync(std::string_view name) {
     if (auto* s = Current("UnloadSceneAsync")) s->RequestUnload(name);
 }

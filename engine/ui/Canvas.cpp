@@ -16,7 +16,9 @@ CSIM_REFLECT(CanvasGroup) {
     CSIM_FIELD(ignoreParentGroups);
 }
 CSIM_REFLECT(RectMask2D) {}
-CSIM_REFLECT(Mask) { CSIM_FIELD(showMaskGraphic); }
+CSIM_REFLECT(Mask) {
+    CSIM_FIELD(showMaskGraphic);
+}
 
 Canvas* Canvas::RootOf(const GameObject* go) {
     Canvas* found = nullptr;

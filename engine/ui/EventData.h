@@ -11,9 +11,9 @@ struct PointerEventData {
 
     int pointerId = -1;
     InputButton button = InputButton::Left;
-    Vector2 position;       ///< reference pixels, top-left origin, y down
-    Vector2 delta;          ///< movement since the previous event of this pointer
-    Vector2 pressPosition;  ///< where the press started
+    Vector2 position;                 ///< reference pixels, top-left origin, y down
+    Vector2 delta;                    ///< movement since the previous event of this pointer
+    Vector2 pressPosition;            ///< where the press started
     Ref<GameObject> pointerEnter;     ///< object under the pointer (the hit graphic's)
     Ref<GameObject> pointerPress;     ///< object that took the press (received OnPointerDown or can click)
     Ref<GameObject> rawPointerPress;  ///< object hit when the press started

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/ui/InputField.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/UiActions.h"
 
 namespace engine {
@@ -22,7 +22,9 @@ bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* go) {
 
 }  // namespace
 
-EventSystem::EventSystem(World& world) : world_(world) { world.GetSystem<InputSystem>(); }
+EventSystem::EventSystem(World& world) : world_(world) {
+    world.GetSystem<InputSystem>();
+}
 
 EventSystem* EventSystem::current() {
     World* w = World::current();
@@ -63,7 +65,8 @@ GameObject* EventSystem::Raycast(Vector2 positionRef) const {
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     auto it = pointers_.find(pointerId);
     if (it != pointers_.end() && it->second.seen) return Raycast(it->second.data.position) != nullptr;
-    if (auto* in = world_.FindSystem<InputSystem>(); in && pointerId == -1) return Raycast(in->pointerPosition()) != nullptr;
+    if (auto* in = world_.FindSystem<InputSystem>(); in && pointerId == -1)
+        return Raycast(in->pointerPosition()) != nullptr;
     return false;
 }
 
@@ -208,8 +211,8 @@ void EventSystem::ProcessPointerMove(int pointerId, Vector2 positionRef, GameObj
     GameObject* dragTarget = d.pointerDrag.get();
     if (!dragTarget) return;
     if (!d.dragging) {
-        const bool past = !d.useDragThreshold ||
-                          (positionRef - d.pressPosition).sqrMagnitude() >= pixelDragThreshold * pixelDragThreshold;
+        const bool past = !d.useDragThreshold || (positionRef - d.pressPosition).sqrMagnitude() >=
+                                                     pixelDragThreshold * pixelDragThreshold;
         if (!past) return;
         Execute<IBeginDragHandler>(dragTarget, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
         d.dragging = true;

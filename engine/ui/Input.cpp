@@ -8,9 +8,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kKeyAxisSensitivity = 3.0f;  // units per second towards a pressed key's value
-constexpr float kKeyAxisGravity = 3.0f;      // units per second back to rest
-
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -31,13 +28,30 @@ InputSystem* CurrentInput() {
 
 std::string CanonicalKeyName(std::string_view name) {
     static const std::map<std::string, std::string, std::less<>> kAliases = {
-        {"space", "Space"},       {"left", "LeftArrow"},   {"right", "RightArrow"},  {"up", "UpArrow"},
-        {"down", "DownArrow"},    {"leftarrow", "LeftArrow"}, {"rightarrow", "RightArrow"},
-        {"uparrow", "UpArrow"},   {"downarrow", "DownArrow"}, {"escape", "Escape"},  {"esc", "Escape"},
-        {"return", "Return"},     {"enter", "Return"},     {"backspace", "Backspace"}, {"tab", "Tab"},
-        {"delete", "Delete"},     {"left shift", "LeftShift"}, {"right shift", "RightShift"},
-        {"leftshift", "LeftShift"}, {"rightshift", "RightShift"}, {"left ctrl", "LeftControl"},
-        {"right ctrl", "RightControl"}, {"leftcontrol", "LeftControl"}, {"rightcontrol", "RightControl"},
+        {"space", "Space"},
+        {"left", "LeftArrow"},
+        {"right", "RightArrow"},
+        {"up", "UpArrow"},
+        {"down", "DownArrow"},
+        {"leftarrow", "LeftArrow"},
+        {"rightarrow", "RightArrow"},
+        {"uparrow", "UpArrow"},
+        {"downarrow", "DownArrow"},
+        {"escape", "Escape"},
+        {"esc", "Escape"},
+        {"return", "Return"},
+        {"enter", "Return"},
+        {"backspace", "Backspace"},
+        {"tab", "Tab"},
+        {"delete", "Delete"},
+        {"left shift", "LeftShift"},
+        {"right shift", "RightShift"},
+        {"leftshift", "LeftShift"},
+        {"rightshift", "RightShift"},
+        {"left ctrl", "LeftControl"},
+        {"right ctrl", "RightControl"},
+        {"leftcontrol", "LeftControl"},
+        {"rightcontrol", "RightControl"},
     };
     if (name.size() == 1) {
         const char c = name[0];
@@ -47,7 +61,8 @@ std::string CanonicalKeyName(std::string_view name) {
     }
     const std::string lower = Lower(name);
     if (auto it = kAliases.find(lower); it != kAliases.end()) return it->second;
-    if (lower.size() == 6 && lower.rfind("alpha", 0) == 0 && std::isdigit(static_cast<unsigned char>(lower[5])))
+    if (lower.size() == 6 && lower.rfind("alpha", 0) == 0 &&
+        std::isdigit(static_cast<unsigned char>(lower[5])))
         return "Alpha" + lower.substr(5);
     return std::string(name);
 }
@@ -83,10 +98,13 @@ void InputSystem::OnInput(World& world) {
     const float dt = world.time().unscaledDeltaTime;
     for (auto& [name, axis] : keyAxes_) {
         const float target = RawKeyValue(axis);
+        if (axis.smoothing <= 0) {
+            axis.smoothed = target;
+            continue;
+        }
         float v = axis.smoothed;
         if (target != 0 && v != 0 && (target > 0) != (v > 0)) v = 0;  // snap on reversal
-        v = Mathf::MoveTowards(v, target, (target != 0 ? kKeyAxisSensitivity : kKeyAxisGravity) * dt);
-        axis.smoothed = v;
+        axis.smoothed = Mathf::MoveTowards(v, target, axis.smoothing * dt);
     }
 }
 
@@ -233,7 +251,8 @@ float InputSystem::GetAxis(std::string_view name) const {
     if (auto it = virtualAxes_.find(name); it != virtualAxes_.end()) return it->second;
     if (const float c = ControllerValue(name); c != 0) return c;
     auto it = keyAxes_.find(name);
-    return it == keyAxes_.end() ? 0.0f : it->second.smoothed;
+    if (it == keyAxes_.end()) return 0.0f;
+    return it->second.smoothing > 0 ? it->second.smoothed : RawKeyValue(it->second);
 }
 
 float InputSystem::GetAxisRaw(std::string_view name) const {
@@ -243,15 +262,23 @@ float InputSystem::GetAxisRaw(std::string_view name) const {
     return it == keyAxes_.end() ? 0.0f : RawKeyValue(it->second);
 }
 
-void InputSystem::DefineAxis(std::string_view name, std::string_view positiveKey, std::string_view negativeKey) {
+void InputSystem::DefineAxis(std::string_view name, std::string_view positiveKey,
+                             std::string_view negativeKey) {
     auto it = keyAxes_.find(name);
     if (it == keyAxes_.end()) it = keyAxes_.emplace(std::string(name), KeyAxis{}).first;
     it->second.pairs.emplace_back(CanonicalKeyName(positiveKey), CanonicalKeyName(negativeKey));
 }
 
+void InputSystem::SetAxisSmoothing(std::string_view name, float unitsPerSecond) {
+    auto it = keyAxes_.find(name);
+    if (it == keyAxes_.end()) it = keyAxes_.emplace(std::string(name), KeyAxis{}).first;
+    it->second.smoothing = unitsPerSecond;
+}
+
 void InputSystem::MapControllerAxis(std::string_view axis, std::string_view controllerAxis) {
     auto it = controllerSources_.find(axis);
-    if (it == controllerSources_.end()) it = controllerSources_.emplace(std::string(axis), std::vector<std::string>{}).first;
+    if (it == controllerSources_.end())
+        it = controllerSources_.emplace(std::string(axis), std::vector<std::string>{}).first;
     if (std::find(it->second.begin(), it->second.end(), controllerAxis) == it->second.end())
         it->second.emplace_back(controllerAxis);
 }
@@ -323,6 +350,9 @@ float Input::GetAxisRaw(std::string_view name) {
 }
 void Input::DefineAxis(std::string_view name, std::string_view positiveKey, std::string_view negativeKey) {
     if (auto* in = CurrentInput()) in->DefineAxis(name, positiveKey, negativeKey);
+}
+void Input::SetAxisSmoothing(std::string_view name, float unitsPerSecond) {
+    if (auto* in = CurrentInput()) in->SetAxisSmoothing(name, unitsPerSecond);
 }
 void Input::SetVirtualAxis(std::string_view name, float value) {
     if (auto* in = CurrentInput()) in->SetVirtualAxis(name, value);

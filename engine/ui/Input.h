@@ -59,11 +59,14 @@ public:
     bool anyKeyDown() const;
 
     // Axes.
-    /// Smoothed: key axes move towards their target at 3 units per second and snap to 0 on reversal;
-    /// virtual and controller axes pass through.
+    /// Virtual axis if set, else a deflected controller axis, else the keys: -1, 0 or 1 at once, or
+    /// eased towards that at the rate given by SetAxisSmoothing.
     float GetAxis(std::string_view name) const;
-    /// -1, 0 or 1 from keys; virtual and controller axes unchanged.
+    /// As GetAxis without smoothing.
     float GetAxisRaw(std::string_view name) const;
+    /// Makes an axis ease towards its keys' value at `unitsPerSecond` (snapping to 0 on reversal), as
+    /// a keyboard axis with gravity and sensitivity does; 0 (the default) follows the keys at once.
+    void SetAxisSmoothing(std::string_view name, float unitsPerSecond);
     /// Adds a key pair to an axis ("Horizontal" and "Vertical" come with WASD and the arrows).
     void DefineAxis(std::string_view name, std::string_view positiveKey, std::string_view negativeKey);
     /// Lets a controller axis ("LeftX") feed a named axis; "Horizontal"/"Vertical" read LeftX/LeftY.
@@ -102,6 +105,7 @@ private:
     };
     struct KeyAxis {
         std::vector<std::pair<std::string, std::string>> pairs;
+        float smoothing = 0;  ///< units per second; 0 follows the keys at once
         float smoothed = 0;
     };
 
@@ -136,6 +140,7 @@ struct Input {
     static float GetAxis(std::string_view name);
     static float GetAxisRaw(std::string_view name);
     static void DefineAxis(std::string_view name, std::string_view positiveKey, std::string_view negativeKey);
+    static void SetAxisSmoothing(std::string_view name, float unitsPerSecond);
     static void SetVirtualAxis(std::string_view name, float value);
     static void ClearVirtualAxis(std::string_view name);
     static bool GetMouseButton(int button);

@@ -36,15 +36,25 @@ std::vector<std::pair<char32_t, std::string>> CodePoints(std::string_view s) {
     return out;
 }
 
-size_t CodePointCount(std::string_view s) { return CodePoints(s).size(); }
+size_t CodePointCount(std::string_view s) {
+    return CodePoints(s).size();
+}
 
-bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
-bool IsAsciiLetter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool IsAsciiLetter(char32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 }  // namespace
 
-void InputField::SetText(std::string value) { Set(std::move(value), true); }
-void InputField::SetTextWithoutNotify(std::string value) { Set(std::move(value), false); }
+void InputField::SetText(std::string value) {
+    Set(std::move(value), true);
+}
+void InputField::SetTextWithoutNotify(std::string value) {
+    Set(std::move(value), false);
+}
 
 void InputField::Set(std::string value, bool notify) {
     if (characterLimit > 0 && CodePointCount(value) > static_cast<size_t>(characterLimit)) {
@@ -134,9 +144,13 @@ void InputField::OnSelect() {
     if (isActiveAndEnabled() && IsInteractable()) focused_ = true;
 }
 
-void InputField::OnDeselect() { DeactivateInputField(); }
+void InputField::OnDeselect() {
+    DeactivateInputField();
+}
 
-void InputField::OnEnable() { UpdateLabel(); }
+void InputField::OnEnable() {
+    UpdateLabel();
+}
 
 void InputField::OnDisable() {
     Selectable::OnDisable();

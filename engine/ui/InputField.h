@@ -5,7 +5,16 @@
 
 namespace engine {
 
-enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin };
+enum class ContentType {
+    Standard,
+    IntegerNumber,
+    DecimalNumber,
+    Alphanumeric,
+    Name,
+    EmailAddress,
+    Password,
+    Pin
+};
 
 class InputField : public Selectable, public ISelectHandler, public IDeselectHandler {
     CSIM_CLASS(InputField, Selectable)

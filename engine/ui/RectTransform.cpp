@@ -20,7 +20,9 @@ Rect RectTransform::rect() const {
     return Rect(-pivot.x * n.local.width, -pivot.y * n.local.height, n.local.width, n.local.height);
 }
 
-Rect RectTransform::rectReference() const { return ComputeLayout(gameObject()).reference(); }
+Rect RectTransform::rectReference() const {
+    return ComputeLayout(gameObject()).reference();
+}
 
 void RectTransform::SetOffsets(Vector2 offMin, Vector2 offMax) {
     sizeDelta = offMax - offMin;
@@ -41,7 +43,9 @@ Rect UiLayoutNode::reference() const {
     return Rect(xMin, kUiReferenceHeight - yMax, xMax - xMin, yMax - yMin);
 }
 
-Rect ReferenceToCanvasYUp(const Rect& r) { return Rect(r.x, kUiReferenceHeight - r.yMax(), r.width, r.height); }
+Rect ReferenceToCanvasYUp(const Rect& r) {
+    return Rect(r.x, kUiReferenceHeight - r.yMax(), r.width, r.height);
+}
 
 UiLayoutNode ChildLayout(const UiLayoutNode& parent, const GameObject* child) {
     const RectTransform* rt = child ? child->GetComponent<RectTransform>() : nullptr;
@@ -50,15 +54,16 @@ UiLayoutNode ChildLayout(const UiLayoutNode& parent, const GameObject* child) {
     const Vector2 cornerMin = p.min() + Vector2::Scale(rt->anchorMin, p.size());
     const Vector2 cornerMax = p.min() + Vector2::Scale(rt->anchorMax, p.size());
     const Vector2 size = (cornerMax - cornerMin) + rt->sizeDelta;
-    const Vector2 pivotPos = cornerMin + Vector2::Scale(cornerMax - cornerMin, rt->pivot) + rt->anchoredPosition;
+    const Vector2 pivotPos =
+        cornerMin + Vector2::Scale(cornerMax - cornerMin, rt->pivot) + rt->anchoredPosition;
     UiLayoutNode node;
     node.local = Rect(pivotPos - Vector2::Scale(size, rt->pivot), size);
     const Vector3 s3 = child->transform()->localScale();
     const Vector2 s{s3.x, s3.y};
     // Scaling happens about the pivot, then the parent's mapping applies.
     node.toCanvas.scale = Vector2::Scale(parent.toCanvas.scale, s);
-    node.toCanvas.offset =
-        parent.toCanvas.offset + Vector2::Scale(parent.toCanvas.scale, pivotPos - Vector2::Scale(pivotPos, s));
+    node.toCanvas.offset = parent.toCanvas.offset +
+                           Vector2::Scale(parent.toCanvas.scale, pivotPos - Vector2::Scale(pivotPos, s));
     return node;
 }
 

@@ -61,8 +61,12 @@ void ScrollRect::SetNormalizedPosition(Vector2 n) {
     SyncScrollbars();
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float n) { SetNormalizedPosition({n, normalizedPosition().y}); }
-void ScrollRect::SetVerticalNormalizedPosition(float n) { SetNormalizedPosition({normalizedPosition().x, n}); }
+void ScrollRect::SetHorizontalNormalizedPosition(float n) {
+    SetNormalizedPosition({n, normalizedPosition().y});
+}
+void ScrollRect::SetVerticalNormalizedPosition(float n) {
+    SetNormalizedPosition({normalizedPosition().x, n});
+}
 
 void ScrollRect::MoveContent(Vector2 deltaRef, bool clamp) {
     RectTransform* c = content.get();
@@ -119,7 +123,7 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {}
 void ScrollRect::OnBeginDrag(const PointerEventData& e) {
     if (!isActiveAndEnabled() || e.button != PointerEventData::InputButton::Left || !content.get()) return;
     dragging_ = true;
-    pointerStart_ = e.position;
+    pointerStart_ = e.pressPosition;  // the content follows the finger from where it went down
     contentStart_ = content->rectReference().position();
 }
 
@@ -134,6 +138,8 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
     onValueChanged.Invoke();
 }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEventData&) {
+    dragging_ = false;
+}
 
 }  // namespace engine

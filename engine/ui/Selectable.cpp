@@ -22,7 +22,9 @@ CSIM_REFLECT(Selectable) {
     CSIM_FIELD(disabledSprite);
     CSIM_METHOD(SetInteractable);
 }
-CSIM_REFLECT(Button) { CSIM_FIELD(onClick); }
+CSIM_REFLECT(Button) {
+    CSIM_FIELD(onClick);
+}
 CSIM_REFLECT(Toggle) {
     CSIM_FIELD(isOn);
     CSIM_FIELD(graphic);
@@ -30,7 +32,9 @@ CSIM_REFLECT(Toggle) {
     CSIM_FIELD(onValueChanged);
     CSIM_METHOD(SetIsOn);
 }
-CSIM_REFLECT(ToggleGroup) { CSIM_FIELD(allowSwitchOff); }
+CSIM_REFLECT(ToggleGroup) {
+    CSIM_FIELD(allowSwitchOff);
+}
 
 // ---- Selectable ---------------------------------------------------------------------------------
 
@@ -70,9 +74,13 @@ void Selectable::OnPointerUp(const PointerEventData& e) {
     *pointerDowns_ = std::max(0, *pointerDowns_ - 1);
 }
 
-void Selectable::OnPointerEnter(const PointerEventData&) { ++*pointerInside_; }
+void Selectable::OnPointerEnter(const PointerEventData&) {
+    ++*pointerInside_;
+}
 
-void Selectable::OnPointerExit(const PointerEventData&) { *pointerInside_ = std::max(0, *pointerInside_ - 1); }
+void Selectable::OnPointerExit(const PointerEventData&) {
+    *pointerInside_ = std::max(0, *pointerInside_ - 1);
+}
 
 void Selectable::OnDisable() {
     pointerDowns_ = 0;
@@ -89,8 +97,12 @@ void Button::OnPointerClick(const PointerEventData& e) {
 
 // ---- Toggle -------------------------------------------------------------------------------------
 
-void Toggle::SetIsOn(bool value) { Set(value, true); }
-void Toggle::SetIsOnWithoutNotify(bool value) { Set(value, false); }
+void Toggle::SetIsOn(bool value) {
+    Set(value, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool value) {
+    Set(value, false);
+}
 
 void Toggle::Set(bool value, bool notify) {
     const bool before = isOn;
@@ -119,7 +131,9 @@ void Toggle::OnPointerClick(const PointerEventData& e) {
     Set(!isOn, true);
 }
 
-void Toggle::OnEnable() { SyncGraphic(); }
+void Toggle::OnEnable() {
+    SyncGraphic();
+}
 
 // ---- ToggleGroup --------------------------------------------------------------------------------
 

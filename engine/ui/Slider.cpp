@@ -71,8 +71,12 @@ float Slider::Clamp(float v) const {
     return v;
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Slider::Set(float v, bool notify) {
     const float next = Clamp(v);
@@ -87,7 +91,9 @@ float Slider::normalizedValue() const {
     return Mathf::InverseLerp(minValue, maxValue, value);
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(Mathf::Lerp(minValue, maxValue, n)); }
+void Slider::SetNormalizedValue(float n) {
+    SetValue(Mathf::Lerp(minValue, maxValue, n));
+}
 
 Rect Slider::trackRectReference() const {
     if (RectTransform* c = ParentRect(handleRect.get())) return c->rectReference();
@@ -151,7 +157,9 @@ void Slider::OnDrag(const PointerEventData& e) {
     UpdateDrag(e.position);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& e) {
+    e.useDragThreshold = false;
+}
 
 void Slider::OnEnable() {
     value = Clamp(value);
@@ -160,12 +168,18 @@ void Slider::OnEnable() {
 
 // ---- Scrollbar ----------------------------------------------------------------------------------
 
-void Scrollbar::SetValue(float v) { Set(v, true); }
-void Scrollbar::SetValueWithoutNotify(float v) { Set(v, false); }
+void Scrollbar::SetValue(float v) {
+    Set(v, true);
+}
+void Scrollbar::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
 
 void Scrollbar::Set(float v, bool notify) {
     float next = Mathf::Clamp01(v);
-    if (numberOfSteps > 1) next = std::round(next * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
+    if (numberOfSteps > 1)
+        next =
+            std::round(next * static_cast<float>(numberOfSteps - 1)) / static_cast<float>(numberOfSteps - 1);
     if (next == value) return;
     value = next;
     UpdateVisuals();
@@ -231,8 +245,12 @@ void Scrollbar::OnDrag(const PointerEventData& e) {
     SetValue(v);
 }
 
-void Scrollbar::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Scrollbar::OnInitializePotentialDrag(PointerEventData& e) {
+    e.useDragThreshold = false;
+}
 
-void Scrollbar::OnEnable() { UpdateVisuals(); }
+void Scrollbar::OnEnable() {
+    UpdateVisuals();
+}
 
 }  // namespace engine

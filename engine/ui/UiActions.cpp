@@ -15,7 +15,9 @@ EventSystem* SystemOf(const Component* c) {
     return w ? &w->GetSystem<EventSystem>() : nullptr;
 }
 
-Vector2 CentreOf(const Component* c) { return ComputeLayout(c->gameObject()).reference().center(); }
+Vector2 CentreOf(const Component* c) {
+    return ComputeLayout(c->gameObject()).reference().center();
+}
 
 // The object a pointer at p would hit inside the control, or the control itself.
 GameObject* HitWithin(EventSystem& es, const Component* control, Vector2 p) {
@@ -50,8 +52,9 @@ UiResult FindButtonToClick(World& world, std::string_view label, Button** out) {
     const std::string quoted = "'" + std::string(label) + "'";
     if (shown.empty()) {
         if (all.empty()) return UiResult::Fail("no button labelled " + quoted);
-        return UiResult::Fail("no button labelled " + quoted + " is shown (hidden: " + Describe(all.front()) +
-                              (all.size() > 1 ? " and " + std::to_string(all.size() - 1) + " more" : "") + ")");
+        return UiResult::Fail("button " + quoted + " is not shown (" + Describe(all.front()) +
+                              (all.size() > 1 ? " and " + std::to_string(all.size() - 1) + " more" : "") +
+                              ")");
     }
     if (shown.size() > 1) {
         std::string paths;
@@ -117,8 +120,8 @@ UiResult SlideTo(Slider* slider, float value, int pointerId) {
     if (!es->IsPointerDown(pointerId)) {
         // Grab the handle where it is, as a finger would.
         RectTransform* handle = slider->handleRect.get();
-        const Vector2 grab =
-            handle ? handle->rectReference().center() : slider->PositionOfNormalized(slider->normalizedValue());
+        const Vector2 grab = handle ? handle->rectReference().center()
+                                    : slider->PositionOfNormalized(slider->normalizedValue());
         es->ProcessPointerDown(pointerId, grab, HitWithin(*es, slider, grab));
         if (!es->IsPointerDown(pointerId)) return UiResult::Fail(Describe(slider) + " lost the press");
     }
@@ -146,7 +149,9 @@ UiResult SlideTo(Slider* slider, float value) {
     EventSystem* es = SystemOf(slider);
     return es ? SlideTo(slider, value, es->VirtualPointerFor(slider)) : UiResult::Fail("no slider");
 }
-UiResult ReleaseSlider(Slider* slider) { return Release(slider); }
+UiResult ReleaseSlider(Slider* slider) {
+    return Release(slider);
+}
 
 std::vector<Text*> ShownTexts(World& world) {
     std::vector<Text*> out;
@@ -156,6 +161,8 @@ std::vector<Text*> ShownTexts(World& world) {
     return out;
 }
 
-GameObject* TopmostAt(World& world, Vector2 positionRef) { return world.GetSystem<EventSystem>().Raycast(positionRef); }
+GameObject* TopmostAt(World& world, Vector2 positionRef) {
+    return world.GetSystem<EventSystem>().Raycast(positionRef);
+}
 
 }  // namespace engine

@@ -88,9 +88,12 @@ Rect FitAspect(const Rect& r, const Image& img, const Sprite& sprite) {
 int FillMethodOf(const Image& img) {
     if (img.type != ImageType::Filled) return 0;
     switch (img.fillMethod) {
-        case FillMethod::Horizontal: return 1;
-        case FillMethod::Vertical: return 2;
-        default: return 3;
+        case FillMethod::Horizontal:
+            return 1;
+        case FillMethod::Vertical:
+            return 2;
+        default:
+            return 3;
     }
 }
 

@@ -176,6 +176,18 @@ void VehicleController::SetIndicators(int state) { indicatorsOn = Mathf::Clamp(s
 
 void VehicleController::MakeActivePlayerVehicle() { SetActivePlayerVehicle(this); }
 
+void VehicleController::ResetDriveState() {
+    Runtime& rt = *rt_;
+    rt.steerAngleDeg = 0;
+    rt.shiftTimer = 0;
+    rt.reverseHold = 0;
+    for (auto& m : rt.mounts) m.rpm = 0;
+    if (btRaycastVehicle* v = rt.vehicle.get()) {
+        v->resetSuspension();
+        for (int i = 0; i < v->getNumWheels(); ++i) v->getWheelInfo(i).m_deltaRotation = 0;
+    }
+}
+
 // ---- queries --------------------------------------------------------------------------------------
 
 Rigidbody* VehicleController::rigidbody() const { return GetComponent<Rigidbody>(); }
@@ -298,7 +310,8 @@ bool VehicleController::Build(Rigidbody& rb) {
     const btTransform bodyInv = body->getWorldTransform().inverse();
     const btMatrix3x3 toBody = bodyInv.getBasis() * btMatrix3x3(ToBt(self->rotation()));
     const btVector3 down = (toBody * btVector3(0, -1, 0)).normalized();
-    const btVector3 axle = (toBody * btVector3(1, 0, 0)).normalized();
+    // Bullet drives a wheel along up x axle, so with y up the axle points left for +z to be forward.
+    const btVector3 axle = (toBody * btVector3(-1, 0, 0)).normalized();
     for (const WheelMount& m : rt.mounts) {
         const btVector3 center = bodyInv(ToBt(self->TransformPoint(m.mountLocal)));
         const btVector3 hardPoint = center - down * suspensionRestLength;
@@ -390,7 +403,9 @@ void VehicleController::ApplyDrive(const VehicleInputs& in, float dt) {
     const float signedSpeed = forwardSpeedKmh() * direction;
     float torque = drive * maxEngineTorque;
     if (gearboxRpm >= maxEngineRpm || signedSpeed >= maxspeed) torque = 0;
-    const float totalForce = torque * ratio / std::max(0.05f, wheelRadius);
+    // No more push than this step can take without passing the top speed.
+    const float headroom = std::max(0.0f, (maxspeed - signedSpeed) / kMsToKmh);
+    const float totalForce = std::min(torque * ratio / std::max(0.05f, wheelRadius), headroom * mass / dt);
 
     for (int i = 0; i < v.getNumWheels(); ++i) {
         const WheelMount& m = rt.mounts[static_cast<size_t>(i)];
@@ -428,7 +443,7 @@ void VehicleController::ApplyAssists(float dt) {
     if (grounded < 2) return;
 
     const btVector3 up = body->getWorldTransform().getBasis().getColumn(1);
-    btVector3 vel = body->getLinearVelocity();
+    const btVector3 vel = body->getLinearVelocity();
 
     if (ESP) {
         // Yaw rate the steering asks for (single-track model); damp what goes beyond it.
@@ -449,13 +464,18 @@ void VehicleController::ApplyAssists(float dt) {
         if (std::fabs(excess) > 0.2f) ang -= up * (excess * std::min(1.0f, 5.0f * dt));
         body->setAngularVelocity(ang);
     }
+}
 
+void VehicleController::StepAfterPhysics(float dt) {
+    Runtime& rt = *rt_;
+    if (!rt.vehicle) return;
+    UpdateWheelRpm(dt);
     // Hold the body to the top speed (downhill, or pushed).
+    btRigidBody* body = rt.chassis;
+    const btVector3 vel = body->getLinearVelocity();
     const float limit = maxspeed / kMsToKmh;
-    const btVector3 vertical = up * vel.dot(up);
-    const btVector3 along = vel - vertical;
-    const float s = static_cast<float>(along.length());
-    if (maxspeed > 0 && s > limit) body->setLinearVelocity(along * (limit / s) + vertical);
+    const float s = static_cast<float>(vel.length());
+    if (maxspeed > 0 && s > limit) body->setLinearVelocity(vel * (limit / s));
 }
 
 void VehicleController::StepBeforePhysics(float dt) {
@@ -466,7 +486,6 @@ void VehicleController::StepBeforePhysics(float dt) {
     if (!bodyOk) return;
     if (!rt.vehicle && !Build(*rb)) return;
 
-    UpdateWheelRpm(dt);
     if (rt.shiftTimer > 0) rt.shiftTimer = std::max(0.0f, rt.shiftTimer - dt);
     VehicleInputs in = GatherInputs();
     in.throttle = Mathf::Clamp01(in.throttle);
@@ -529,8 +548,10 @@ void VehicleController::UpdateLights() {
 }
 
 void VehicleController::Update() {
-    if (canControl && !activePlayerVehicle())
-        if (VehicleSystem* s = CurrentVehicles()) s->OfferActive(this);
+    // Take over from an active vehicle that may no longer be driven.
+    if (canControl)
+        if (VehicleController* a = activePlayerVehicle(); !a || (a != this && !a->canControl))
+            if (VehicleSystem* s = CurrentVehicles()) s->OfferActive(this);
     UpdateWheelVisuals(Time::deltaTime());
     UpdateLights();
 }

@@ -110,6 +110,8 @@ public:
     void SetIndicators(int state);
     /// Makes this the active player vehicle.
     void MakeActivePlayerVehicle();
+    /// Forgets the drive's moving state (steering angle, gear change, wheel speeds), as after a teleport.
+    void ResetDriveState();
 
     // ---- code interface ---------------------------------------------------------------------------
     /// Inputs for externalController vehicles; kept until changed.
@@ -145,6 +147,8 @@ public:
     /// Bullet steps: (re)builds the Bullet vehicle when the chassis body is new, reads the inputs
     /// and applies drive, brakes, steering and the assists.
     void StepBeforePhysics(float dt);
+    /// Run right after the Bullet step: wheel speeds, and the hold to the top speed.
+    void StepAfterPhysics(float dt);
 
 protected:
     void OnEnable() override;

@@ -54,7 +54,10 @@ void VehicleRecorder::RestoreStart() {
         rb->SetVelocity(clip_->velocity);
         rb->SetAngularVelocity(clip_->angularVelocity);
     }
-    if (auto* v = GetComponent<VehicleController>()) v->ChangeGear(clip_->gear);
+    if (auto* v = GetComponent<VehicleController>()) {
+        v->ChangeGear(clip_->gear);
+        v->ResetDriveState();
+    }
 }
 
 void VehicleRecorder::Capture(const VehicleInputs& in) {

@@ -21,13 +21,18 @@ void RemoveItem(std::vector<Ref<T>>& list, T* item) {
 }  // namespace
 
 VehicleSystem::~VehicleSystem() {
-    if (physics_ && listener_ >= 0) physics_->RemoveStepListener(listener_);
+    if (!physics_) return;
+    physics_->RemoveStepListener(beforeListener_);
+    physics_->RemoveStepListener(afterListener_);
 }
 
 void VehicleSystem::EnsureHook() {
     if (physics_) return;
     physics_ = &world_.GetSystem<PhysicsSystem>();
-    listener_ = physics_->AddStepListener(PhysicsSystem::StepPhase::BeforeStep, [this](float dt) { BeforeStep(dt); });
+    beforeListener_ =
+        physics_->AddStepListener(PhysicsSystem::StepPhase::BeforeStep, [this](float dt) { BeforeStep(dt); });
+    afterListener_ =
+        physics_->AddStepListener(PhysicsSystem::StepPhase::AfterStep, [this](float dt) { AfterStep(dt); });
 }
 
 void VehicleSystem::BeforeStep(float dt) {
@@ -37,6 +42,12 @@ void VehicleSystem::BeforeStep(float dt) {
     const auto vehicles = vehicles_;
     for (const auto& r : vehicles)
         if (VehicleController* v = r.get()) world_.SafeCall(v, "StepBeforePhysics", [v, dt] { v->StepBeforePhysics(dt); });
+}
+
+void VehicleSystem::AfterStep(float dt) {
+    const auto vehicles = vehicles_;
+    for (const auto& r : vehicles)
+        if (VehicleController* v = r.get()) world_.SafeCall(v, "StepAfterPhysics", [v, dt] { v->StepAfterPhysics(dt); });
 }
 
 void VehicleSystem::SetActivePlayerVehicle(VehicleController* v) {

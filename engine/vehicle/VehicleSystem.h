@@ -42,10 +42,12 @@ public:
 private:
     void EnsureHook();
     void BeforeStep(float dt);
+    void AfterStep(float dt);
 
     World& world_;
     PhysicsSystem* physics_ = nullptr;
-    int listener_ = -1;
+    int beforeListener_ = -1;
+    int afterListener_ = -1;
     std::vector<Ref<VehicleController>> vehicles_;
     std::vector<Ref<VehicleTrailer>> trailers_;
     Ref<VehicleController> active_;

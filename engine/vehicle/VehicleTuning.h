@@ -11,7 +11,7 @@ struct VehicleTuning {
     /// Peak engine torque at the crankshaft, N·m.
     float maxEngineTorque = 600.0f;
     /// Brake torque per wheel at full brake, N·m.
-    float maxBrakeTorque = 3000.0f;
+    float maxBrakeTorque = 1500.0f;
     /// Drag of the engine and the rolling wheels with the throttle closed, N·m per wheel.
     float idleBrakeTorque = 120.0f;
     /// Steering lock of the steered wheels, degrees.

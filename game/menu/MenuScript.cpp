@@ -13,6 +13,9 @@ namespace game {
 using namespace engine;
 
 CSIM_REFLECT(MenuScript) {
+    CSIM_FIELD(Mainmenu);
+    CSIM_FIELD(Settingspanel);
+    CSIM_FIELD(QuitPanel);
     CSIM_FIELD(arrowpointr);
     CSIM_FIELD(steerpointr);
     CSIM_FIELD(TiltPointr);
@@ -38,6 +41,9 @@ CSIM_REFLECT(MenuScript) {
     CSIM_METHOD(Arrows);
     CSIM_METHOD(steering);
     CSIM_METHOD(Tilt);
+    CSIM_METHOD(Settings_click);
+    CSIM_METHOD(ShowQuitPAnel);
+    CSIM_METHOD(QuitGame);
 }
 
 Ref<MenuScript> MenuScript::instance;
@@ -149,5 +155,22 @@ void MenuScript::Tilt() {
     ShowInputMark(2);
     buttonsound();
 }
+
+}  // namespace game
+
+namespace game {
+
+void MenuScript::Settings_click() {
+    engine::Hide(Mainmenu);
+    engine::Show(Settingspanel);
+    buttonsound();
+}
+
+void MenuScript::ShowQuitPAnel() {
+    engine::Show(QuitPanel);
+    buttonsound();
+}
+
+void MenuScript::QuitGame() { engine::Application::Quit(); }
 
 }  // namespace game

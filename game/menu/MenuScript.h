@@ -13,6 +13,9 @@ class MenuScript : public engine::Behaviour {
 public:
     static engine::Ref<MenuScript> instance;
 
+    // Panels (set in the scene).
+    engine::Ref<engine::GameObject> Mainmenu, Settingspanel, QuitPanel;
+
     // Settings panel (set in the scene).
     engine::Ref<engine::Image> arrowpointr, steerpointr, TiltPointr;
     engine::Ref<engine::AudioSource> Menubackgroundmusic;
@@ -34,6 +37,11 @@ public:
     void Arrows();
     void steering();
     void Tilt();
+
+    // Main menu buttons.
+    void Settings_click();
+    void ShowQuitPAnel();
+    void QuitGame();
 
 private:
     void ShowInputMark(int setcontrols);

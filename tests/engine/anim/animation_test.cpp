@@ -35,7 +35,8 @@ protected:
             .AddKey("", AnimProperty::LocalPosition, 2, {0, 10, 0})
             .AddKey("Arm", AnimProperty::LocalEulerAngles, 0, {0, 0, 0})
             .AddKey("Arm", AnimProperty::LocalEulerAngles, 2, {40, 0, 0});
-        slide.AddKey("", AnimProperty::LocalPosition, 0, {0, 0, 0}).AddKey("", AnimProperty::LocalPosition, 1, {4, 0, 0});
+        slide.AddKey("", AnimProperty::LocalPosition, 0, {0, 0, 0})
+            .AddKey("", AnimProperty::LocalPosition, 1, {4, 0, 0});
     }
 
     Animation* AddPlayer(bool autoPlay = false) {
@@ -63,7 +64,8 @@ TEST_F(AnimationTest, SampleHitsKeysAndInterpolatesBetween) {
         float time;
         float y, armX;
     };
-    for (const Case& c : {Case{0, 0, 0}, Case{0.5f, 2.5f, 10}, Case{1, 5, 20}, Case{2, 10, 40}, Case{3, 10, 40}}) {
+    for (const Case& c :
+         {Case{0, 0, 0}, Case{0.5f, 2.5f, 10}, Case{1, 5, 20}, Case{2, 10, 40}, Case{3, 10, 40}}) {
         s->time = c.time;
         a->Sample();
         EXPECT_NEAR(pos().y, c.y, 1e-4) << c.time;
@@ -213,8 +215,9 @@ TEST(AnimationClipFileTest, ParsesTracksAndEvents) {
     ASSERT_EQ(clip.events.size(), 2u);
     EXPECT_EQ(clip.events[0].function, "Mark") << "sorted by time";
     EXPECT_EQ(std::get<int>(clip.events[0].argument), 7);
-    for (const char* bad : {R"({"wrapMode": "Sometimes"})", R"({"tracks": [{"property": "colour", "keys": []}]})",
-                            R"({"tracks": [{"property": "localScale", "keys": [{"t": 0, "v": [1]}]}]})", "nope"})
+    for (const char* bad :
+         {R"({"wrapMode": "Sometimes"})", R"({"tracks": [{"property": "colour", "keys": []}]})",
+          R"({"tracks": [{"property": "localScale", "keys": [{"t": 0, "v": [1]}]}]})", "nope"})
         EXPECT_THROW(ParseAnimationClip(bad, clip), std::runtime_error) << bad;
 }
 
@@ -236,6 +239,7 @@ TEST(AnimationClipFileTest, AssetDatabaseLoadsClipsByName) {
 TEST(ParticleSystemTest, PlayStopAndDeterministicParticles) {
     World world;
     auto make = [&] {
+        World::ConstructionScope building(world);
         auto* ps = world.CreateGameObject("Dust")->AddComponent<ParticleSystem>();
         ps->playOnAwake = false;
         ps->emissionRate = 30;
@@ -245,6 +249,7 @@ TEST(ParticleSystemTest, PlayStopAndDeterministicParticles) {
     };
     ParticleSystem* a = make();
     ParticleSystem* b = make();
+    world.ActivateNew({a->gameObject(), b->gameObject()});
     EXPECT_FALSE(a->isPlaying());
     EXPECT_TRUE(a->isStopped());
     a->Play();
@@ -273,16 +278,24 @@ TEST(ParticleSystemTest, PlayStopAndDeterministicParticles) {
 
 TEST(ParticleSystemTest, OneShotSystemEndsAfterItsDurationAndChildrenFollow) {
     World world;
-    GameObject* parent = world.CreateGameObject("Burst");
-    auto* ps = parent->AddComponent<ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->loop = false;
-    ps->duration = 0.5f;
-    ps->startLifetime = 0.25f;
-    GameObject* child = world.CreateGameObject("Sparks");
-    child->transform()->SetParent(parent->transform(), false);
-    auto* sparks = child->AddComponent<ParticleSystem>();
-    sparks->playOnAwake = false;
+    GameObject* parent = nullptr;
+    ParticleSystem* ps = nullptr;
+    ParticleSystem* sparks = nullptr;
+    {
+        World::ConstructionScope building(world);
+        parent = world.CreateGameObject("Burst");
+        ps = parent->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->loop = false;
+        ps->duration = 0.5f;
+        ps->startLifetime = 0.25f;
+        GameObject* child = world.CreateGameObject("Sparks");
+        child->transform()->SetParent(parent->transform(), false);
+        sparks = child->AddComponent<ParticleSystem>();
+        sparks->playOnAwake = false;
+    }
+    world.ActivateNew({parent});
+    EXPECT_FALSE(sparks->isPlaying());
     ps->Play();
     EXPECT_TRUE(sparks->isPlaying());
     world.Advance(0.6f);

@@ -17,10 +17,18 @@ class AudioTest : public ::testing::Test {
 protected:
     AudioTest() { world.GetSystem<AudioSystem>().SetOutput(&out); }
 
+    // Built before activation, as a scene loader does, so playOnAwake sees the clip.
     AudioSource* Source(AudioClip* c, bool playOnAwake = false) {
-        auto* s = world.CreateGameObject("Speaker")->AddComponent<AudioSource>();
-        s->playOnAwake = playOnAwake;
-        s->clip = c;
+        GameObject* go = nullptr;
+        AudioSource* s = nullptr;
+        {
+            World::ConstructionScope building(world);
+            go = world.CreateGameObject("Speaker");
+            s = go->AddComponent<AudioSource>();
+            s->playOnAwake = playOnAwake;
+            s->clip = c;
+        }
+        world.ActivateNew({go});
         return s;
     }
 
@@ -182,7 +190,8 @@ TEST(AudioClipTest, LoadsAFileOrSynthesisesByName) {
 }
 
 TEST(SoundSynthTest, EveryNameGivesBoundedDeterministicSound) {
-    for (const char* name : {"click", "error", "levelup", "engine", "music", "horn", "dig", "coin", "whatever"}) {
+    for (const char* name :
+         {"click", "error", "levelup", "engine", "music", "horn", "dig", "coin", "whatever"}) {
         auto a = SynthClip(name, 22050);
         ASSERT_FALSE(a.empty()) << name;
         EXPECT_EQ(a, SynthClip(name, 22050)) << name;

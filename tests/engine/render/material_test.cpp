@@ -144,9 +144,10 @@ TEST(MaterialFileTest, RejectsBadEntriesNamingThem) {
         const char* json;
         const char* mentions;
     };
-    for (const Case& c : {Case{R"({"shader": "Nope"})", "shader"}, Case{R"({"color": "red"})", "color"},
-                          Case{R"({"mainTexture": "textures/missing"})", "mainTexture"},
-                          Case{R"({"floats": {"_Outline": "wide"}})", "floats._Outline"}, Case{"[1]", "object"}}) {
+    for (const Case& c :
+         {Case{R"({"shader": "Nope"})", "shader"}, Case{R"({"color": "red"})", "color"},
+          Case{R"({"mainTexture": "textures/missing"})", "mainTexture"},
+          Case{R"({"floats": {"_Outline": "wide"}})", "floats._Outline"}, Case{"[1]", "object"}}) {
         Material m;
         try {
             ParseMaterial(c.json, m, none);

@@ -119,7 +119,7 @@ TEST_F(RenderFrameTest, SpritesLightAndParticles) {
     world.CreateGameObject("Lamp")->AddComponent<Light>()->type = LightType::Point;
 
     auto* ps = world.CreateGameObject("Dust")->AddComponent<ParticleSystem>();
-    ps->playOnAwake = false;
+    ps->Stop();
     ps->Emit(3);
 
     RenderFrame frame;
@@ -160,7 +160,8 @@ TEST_F(RenderFrameTest, CameraViewportAndWorldPointsRoundTrip) {
         EXPECT_NEAR(back.z, v.z, 1e-3);
     }
     Vector3 centre = cam->ScreenToWorldPoint({640, 360, 15});
-    EXPECT_NEAR(Vector3::Distance(centre, cam->transform()->position() + cam->transform()->forward() * 15), 0, 1e-3);
+    EXPECT_NEAR(Vector3::Distance(centre, cam->transform()->position() + cam->transform()->forward() * 15), 0,
+                1e-3);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 
 namespace engine::scenetest {
 
-inline std::filesystem::path FixtureRoot() { return std::filesystem::path(CSIM_TEST_DIR) / "engine/scene/fixtures"; }
+inline std::filesystem::path FixtureRoot() {
+    return std::filesystem::path(CSIM_TEST_DIR) / "engine/scene/fixtures";
+}
 
 /// Names of the objects whose SceneHolder woke up, in order.
 std::vector<std::string>& AwakeLog();

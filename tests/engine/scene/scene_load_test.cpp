@@ -60,9 +60,9 @@ TEST_F(SceneLoad, ResolvesEveryReferenceForm) {
     GameObject* other = world.FindByPath("/Other");
     SceneHolder* h = HolderAt("/Root");
     SceneHolder* ch = child->GetComponent<SceneHolder>();
-    EXPECT_EQ(h->target.get(), child);                              // absolute
-    EXPECT_EQ(h->peer.get(), ch);                                   // relative, component by field type
-    EXPECT_EQ(h->anchor.get(), other->transform());                 // a Transform field
+    EXPECT_EQ(h->target.get(), child);               // absolute
+    EXPECT_EQ(h->peer.get(), ch);                    // relative, component by field type
+    EXPECT_EQ(h->anchor.get(), other->transform());  // a Transform field
     ASSERT_EQ(h->items.size(), 3u);
     EXPECT_EQ(h->items[0].get(), child);
     EXPECT_EQ(h->items[1].get(), other);
@@ -70,7 +70,7 @@ TEST_F(SceneLoad, ResolvesEveryReferenceForm) {
     ASSERT_EQ(h->parts.size(), 2u);
     EXPECT_EQ(h->parts[0].get(), other->GetComponent<SceneCounter>());  // "path:Class"
     EXPECT_EQ(h->parts[1].get(), ch);                                   // {"path", "component"}
-    EXPECT_EQ(ch->target.get(), world.FindByPath("/Root"));            // ".."
+    EXPECT_EQ(ch->target.get(), world.FindByPath("/Root"));             // ".."
     EXPECT_EQ(ch->peer.get(), h);                                       // "~/" in a scene is the scene root
     EXPECT_FALSE(ch->enabled());
 
@@ -97,12 +97,12 @@ TEST_F(SceneLoad, EventBindingsCallTheirMethods) {
     h->onPress.Invoke(0.75f);
     auto counters = world.FindByPath("/Other")->GetComponents<SceneCounter>();
     ASSERT_EQ(counters.size(), 2u);
-    EXPECT_EQ(counters[0]->total, 5);           // the first SceneCounter, constant int
-    EXPECT_EQ(counters[0]->pings, 1);           // no component named: the first with the method
+    EXPECT_EQ(counters[0]->total, 5);  // the first SceneCounter, constant int
+    EXPECT_EQ(counters[0]->pings, 1);  // no component named: the first with the method
     EXPECT_EQ(counters[1]->step, 2);
-    EXPECT_EQ(h->label, "pressed");             // target defaults to the holder's object
+    EXPECT_EQ(h->label, "pressed");                           // target defaults to the holder's object
     EXPECT_FLOAT_EQ(HolderAt("/Root/Child")->scaled, 0.75f);  // dynamic: the event's own value
-    EXPECT_EQ(h->picked, world.FindByPath("/Other"));          // object argument
+    EXPECT_EQ(h->picked, world.FindByPath("/Other"));         // object argument
 }
 
 TEST_F(SceneLoad, TemplateReferencePointsAtAHiddenCopyThatInstantiates) {
@@ -181,7 +181,7 @@ TEST_F(SceneLoad, NestedRepeatsKeepTheirOwnVariables) {
                         "components": {"SceneHolder": {"count": "{j}", "label": "r{i}"}}}}
         ]}}
     ])",
-                                      "scenes/Grid.json");
+                                     "scenes/Grid.json");
     ASSERT_TRUE(r.ok) << r.ErrorText();
     EXPECT_EQ(HolderAt("/Row2/Cell21")->count, 1);
     EXPECT_EQ(HolderAt("/Row2/Cell22")->label, "r2");
@@ -191,14 +191,16 @@ TEST_F(SceneLoad, NestedRepeatsKeepTheirOwnVariables) {
 TEST_F(SceneLoad, SceneLocalTemplatesComeFirst) {
     auto r = scenes().LoadFromString(R"({
         "templates": {"Crate": {"name": "LocalCrate", "components": {"SceneHolder": {"count": 42}}}},
-        "objects": [{"template": "Crate"}, {"name": "User", "components": {"SceneHolder": {"prefab": "template:Crate"}}}]
+        "objects": [{"template": "Crate"}, {"name": "User", "components": {"SceneHolder": {
+            "prefab": "template:Crate", "parts": ["template:Crate:SceneHolder"]}}}]
     })",
-                                      "scenes/Local.json");
+                                     "scenes/Local.json");
     ASSERT_TRUE(r.ok) << r.ErrorText();
     EXPECT_EQ(HolderAt("/LocalCrate")->count, 42);
     GameObject* hidden = HolderAt("/User")->prefab.get();
     ASSERT_NE(hidden, nullptr);
     EXPECT_EQ(hidden->name(), "LocalCrate");
+    EXPECT_EQ(HolderAt("/User")->parts.at(0).get(), hidden->GetComponent<SceneHolder>());
     EXPECT_NE(hidden, scenes().GetTemplate("Crate"));  // the file template is a different one
 }
 

@@ -5,6 +5,7 @@
 #include "SceneTestTypes.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Services.h"
 
 namespace engine::scenetest {
 namespace {

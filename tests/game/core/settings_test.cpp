@@ -35,12 +35,12 @@ TEST(DeviceClassTest, BoundsAreInclusiveAsWritten) {
 
 // A menu with the settings panel: marks, toggle images and labels, click and music sources.
 struct MenuFixture : ::testing::Test {
+    RecordingAudioOutput audio;  // outlives the world that plays into it
+    std::vector<std::unique_ptr<Object>> assets;
     World world;
-    RecordingAudioOutput audio;
     MenuScript* menu = nullptr;
     Image *arrow = nullptr, *steer = nullptr, *tilt = nullptr, *soundimg = nullptr, *musicimg = nullptr;
     GameObject *soundOnText = nullptr, *soundOffText = nullptr, *musicOnText = nullptr, *musicOffText = nullptr;
-    std::vector<std::unique_ptr<Object>> assets;
 
     template <class T, class... A>
     T* Asset(A&&... a) {
