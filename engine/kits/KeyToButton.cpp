@@ -46,6 +46,8 @@ void KeyToButton::Update() {
     if (*pressed_ && !Input::GetKey(key)) Release(true);
 }
 
-void KeyToButton::OnDisable() { Release(false); }
+void KeyToButton::OnDisable() {
+    Release(false);
+}
 
 }  // namespace engine

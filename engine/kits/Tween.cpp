@@ -29,11 +29,16 @@ float TurnTo(float current, float target) {
 float ApplyEase(Ease ease, float t) {
     t = Mathf::Clamp01(t);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return t * (2.0f - t);
-        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
-        case Ease::InOutSine: return 0.5f * (1.0f - std::cos(Mathf::PI * t));
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return t * (2.0f - t);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+        case Ease::InOutSine:
+            return 0.5f * (1.0f - std::cos(Mathf::PI * t));
     }
     return t;
 }
@@ -93,15 +98,17 @@ TweenHandle Tween::RotateTo(Transform* t, Vector3 eulerTarget, float seconds, bo
     return TweenHandle(sys.Add(std::move(e)));
 }
 
-TweenHandle Tween::FadeColor(Object* owner, std::function<Color()> get, std::function<void(Color)> set, Color to,
-                             float seconds) {
+TweenHandle Tween::FadeColor(Object* owner, std::function<Color()> get, std::function<void(Color)> set,
+                             Color to, float seconds) {
     if (!owner) return {};
     const Color from = get();
     TweenSystem::Entry e;
     e.target = Ref<Object>(owner);
     e.property = TweenSystem::Property::Color;
     e.duration = seconds;
-    e.apply = [set = std::move(set), from, to](float p) { set(p >= 1.0f ? to : Color::LerpUnclamped(from, to, p)); };
+    e.apply = [set = std::move(set), from, to](float p) {
+        set(p >= 1.0f ? to : Color::LerpUnclamped(from, to, p));
+    };
     TweenSystem& sys = CurrentTweensOrCreate();
     if (seconds <= 0) {
         sys.RemoveProperty(owner, TweenSystem::Property::Color);
@@ -124,7 +131,8 @@ int Tween::activeCount() {
 
 uint64_t TweenSystem::Add(Entry e) {
     const Object* target = e.target.get();
-    std::erase_if(entries_, [&](const Entry& x) { return x.target.get() == target && x.property == e.property; });
+    std::erase_if(entries_,
+                  [&](const Entry& x) { return x.target.get() == target && x.property == e.property; });
     e.id = g_nextTweenId++;
     entries_.push_back(std::move(e));
     return entries_.back().id;
@@ -153,7 +161,8 @@ void TweenSystem::Finish(uint64_t id) {
 }
 
 void TweenSystem::RemoveProperty(const Object* target, Property property) {
-    std::erase_if(entries_, [&](const Entry& e) { return e.target.get() == target && e.property == property; });
+    std::erase_if(entries_,
+                  [&](const Entry& e) { return e.target.get() == target && e.property == property; });
 }
 
 void TweenSystem::RemoveTarget(const Object* target) {

@@ -54,17 +54,17 @@ struct Tween {
     /// Fades the colour of a sprite renderer, an image or any component with color()/SetColor() or
     /// a public `color` member, from its current colour to target over seconds.
     template <class C>
-    requires(ColorAccessors<C> || ColorMember<C>) static TweenHandle FadeSpriteColor(C* target, Color to,
-                                                                                      float seconds) {
+    requires(ColorAccessors<C> || ColorMember<C>) static TweenHandle
+        FadeSpriteColor(C* target, Color to, float seconds) {
         if (!target) return {};
         if constexpr (ColorAccessors<C>) {
             return FadeColor(
-                target, [target] { return Color(target->color()); }, [target](Color c) { target->SetColor(c); },
-                to, seconds);
+                target, [target] { return Color(target->color()); },
+                [target](Color c) { target->SetColor(c); }, to, seconds);
         } else {
             return FadeColor(
-                target, [target] { return Color(target->color); }, [target](Color c) { target->color = c; }, to,
-                seconds);
+                target, [target] { return Color(target->color); }, [target](Color c) { target->color = c; },
+                to, seconds);
         }
     }
 

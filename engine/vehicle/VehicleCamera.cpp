@@ -37,7 +37,9 @@ CSIM_REFLECT(VehicleCameraDrag) {
     CSIM_FIELD(resetOnRelease);
 }
 
-void VehicleCamera::ChangeCamera() { SetView((cameraMode + 1) % kViewCount); }
+void VehicleCamera::ChangeCamera() {
+    SetView((cameraMode + 1) % kViewCount);
+}
 
 void VehicleCamera::SetView(int v) {
     cameraMode = ((v % kViewCount) + kViewCount) % kViewCount;
@@ -74,10 +76,10 @@ VehicleCamera::Pose VehicleCamera::ThirdPersonPose(VehicleController& v, float d
     Pose p;
     p.rotation = Quaternion::Euler(tpsPitch + orbitY, yaw_ + orbitX, 0);
     const Quaternion heading = Quaternion::Euler(0, yaw_ + orbitX, 0);
-    const Vector3 pivot = t->position() + heading * Vector3::right() * tpsOffsetX + Vector3::up() * tpsOffsetY;
+    const Vector3 pivot =
+        t->position() + heading * Vector3::right() * tpsOffsetX + Vector3::up() * tpsOffsetY;
     p.position = pivot + Vector3::up() * tpsHeight - p.rotation * Vector3::forward() * tpsDistance;
-    p.fov = Mathf::Lerp(minimumFOV, maximumFOV,
-                        fovFullSpeedKmh > 0 ? v.speedKmh() / fovFullSpeedKmh : 0.0f);
+    p.fov = Mathf::Lerp(minimumFOV, maximumFOV, fovFullSpeedKmh > 0 ? v.speedKmh() / fovFullSpeedKmh : 0.0f);
     return p;
 }
 
@@ -93,7 +95,8 @@ VehicleCamera::Pose VehicleCamera::WheelPose(VehicleController& v) const {
     Transform* t = v.transform();
     Vector3 local{-1.2f, 0.6f, 0.0f};
     if (!v.wheels.empty())
-        if (Transform* w = v.wheels.front().get()) local = t->InverseTransformPoint(w->position()) + Vector3{-0.4f, 0.5f, 0.6f};
+        if (Transform* w = v.wheels.front().get())
+            local = t->InverseTransformPoint(w->position()) + Vector3{-0.4f, 0.5f, 0.6f};
     p.position = t->TransformPoint(local);
     p.rotation = t->rotation();
     return p;
@@ -118,9 +121,15 @@ void VehicleCamera::LateUpdate() {
     const float dt = Time::deltaTime();
     Pose p;
     switch (view()) {
-        case View::ThirdPerson: p = ThirdPersonPose(*v, dt); break;
-        case View::Wheel: p = WheelPose(*v); break;
-        case View::Top: p = TopPose(*v); break;
+        case View::ThirdPerson:
+            p = ThirdPersonPose(*v, dt);
+            break;
+        case View::Wheel:
+            p = WheelPose(*v);
+            break;
+        case View::Top:
+            p = TopPose(*v);
+            break;
     }
     snapped_ = true;
     transform()->SetPositionAndRotation(p.position, p.rotation);

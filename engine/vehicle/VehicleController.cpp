@@ -1,7 +1,7 @@
 #include "engine/vehicle/VehicleController.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 
@@ -83,14 +83,19 @@ constexpr float kSlipSkid = 0.9f;
 constexpr float kStandstillKmh = 1.0f;
 constexpr float kBlinkPeriod = 1.0f;
 
-btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
 
 // Wheel rays ignore the vehicle's own body and trigger volumes. Static ground without a rigid body
 // is reported as Bullet's fixed body, which the vehicle's friction solver needs on the other side.
 class WheelRaycaster : public btVehicleRaycaster {
 public:
-    WheelRaycaster(btDynamicsWorld* world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
+    WheelRaycaster(btDynamicsWorld* world, const btCollisionObject* chassis)
+        : world_(world), chassis_(chassis) {}
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         struct Callback : btCollisionWorld::ClosestRayResultCallback {
@@ -109,7 +114,8 @@ public:
         result.m_hitPointInWorld = cb.m_hitPointWorld;
         result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
         result.m_distFraction = cb.m_closestHitFraction;
-        if (auto* body = btRigidBody::upcast(const_cast<btCollisionObject*>(cb.m_collisionObject))) return body;
+        if (auto* body = btRigidBody::upcast(const_cast<btCollisionObject*>(cb.m_collisionObject)))
+            return body;
         return &btTypedConstraint::getFixedBody();
     }
 
@@ -118,7 +124,9 @@ private:
     const btCollisionObject* chassis_;
 };
 
-bool Contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+bool Contains(const std::vector<int>& v, int x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
+}
 
 VehicleSystem* CurrentVehicles() {
     World* w = World::current();
@@ -129,7 +137,9 @@ VehicleSystem* CurrentVehicles() {
 
 VehicleController::VehicleController() = default;
 VehicleController::VehicleController(const VehicleController& other) = default;
-VehicleController::~VehicleController() { Teardown(); }
+VehicleController::~VehicleController() {
+    Teardown();
+}
 
 // ---- statics --------------------------------------------------------------------------------------
 
@@ -155,7 +165,9 @@ void VehicleController::SetInputMode(VehicleInputMode mode) {
 
 // ---- operations -----------------------------------------------------------------------------------
 
-void VehicleController::StartEngine() { engineRunning = true; }
+void VehicleController::StartEngine() {
+    engineRunning = true;
+}
 
 void VehicleController::KillEngine() {
     engineRunning = false;
@@ -169,12 +181,20 @@ void VehicleController::ChangeGear(int gear) {
     rt_->shiftTimer = gearShiftDelay;
 }
 
-void VehicleController::GearShiftUp() { ChangeGear(currentGear + 1); }
-void VehicleController::GearShiftDown() { ChangeGear(currentGear - 1); }
+void VehicleController::GearShiftUp() {
+    ChangeGear(currentGear + 1);
+}
+void VehicleController::GearShiftDown() {
+    ChangeGear(currentGear - 1);
+}
 
-void VehicleController::SetIndicators(int state) { indicatorsOn = Mathf::Clamp(state, 0, 3); }
+void VehicleController::SetIndicators(int state) {
+    indicatorsOn = Mathf::Clamp(state, 0, 3);
+}
 
-void VehicleController::MakeActivePlayerVehicle() { SetActivePlayerVehicle(this); }
+void VehicleController::MakeActivePlayerVehicle() {
+    SetActivePlayerVehicle(this);
+}
 
 void VehicleController::ResetDriveState() {
     Runtime& rt = *rt_;
@@ -190,11 +210,15 @@ void VehicleController::ResetDriveState() {
 
 // ---- queries --------------------------------------------------------------------------------------
 
-Rigidbody* VehicleController::rigidbody() const { return GetComponent<Rigidbody>(); }
+Rigidbody* VehicleController::rigidbody() const {
+    return GetComponent<Rigidbody>();
+}
 
 float VehicleController::speedKmh() const {
     Rigidbody* rb = rigidbody();
-    return rb && rb->body() ? rb->velocity().magnitude() * kMsToKmh : 0.0f;
+    if (!rb || !rb->body()) return 0;
+    // The springs catch the body a little every step; only motion in the chassis plane counts.
+    return Vector3::ProjectOnPlane(rb->velocity(), rb->rotation() * Vector3::up()).magnitude() * kMsToKmh;
 }
 
 float VehicleController::forwardSpeedKmh() const {
@@ -246,7 +270,9 @@ void VehicleController::OnDisable() {
         if (auto* s = w->FindSystem<VehicleSystem>()) s->Unregister(this);
 }
 
-void VehicleController::OnDestroy() { Teardown(); }
+void VehicleController::OnDestroy() {
+    Teardown();
+}
 
 void VehicleController::CollectWheels() {
     Runtime& rt = *rt_;
@@ -254,7 +280,9 @@ void VehicleController::CollectWheels() {
     if (wheels.empty())
         for (const std::string& name : wheelNames) {
             Transform* t = transform()->Find(name);
-            if (!t) Log().warn("VehicleController on '{}': no child '{}' for a wheel", gameObject()->path(), name);
+            if (!t)
+                Log().warn("VehicleController on '{}': no child '{}' for a wheel", gameObject()->path(),
+                           name);
             wheels.emplace_back(t);
         }
     Transform* self = transform();
@@ -281,7 +309,8 @@ bool VehicleController::Build(Rigidbody& rb) {
     if (!rt.mountsCollected) CollectWheels();
     if (rt.mounts.empty()) {
         if (!rt.warnedNoBody)
-            Log().warn("VehicleController on '{}' has no wheels (set wheels or wheelNames)", gameObject()->path());
+            Log().warn("VehicleController on '{}' has no wheels (set wheels or wheelNames)",
+                       gameObject()->path());
         rt.warnedNoBody = true;
         return false;
     }
@@ -428,10 +457,11 @@ void VehicleController::ApplyDrive(const VehicleInputs& in, float dt) {
     float steerTarget = in.steer * maxSteerAngle;
     if (steeringHelper && maxspeed > 0)
         steerTarget *= Mathf::Lerp(1.0f, steeringHelperHighSpeedFactor, speedKmh() / maxspeed);
-    rt.steerAngleDeg = steerSpeed > 0 ? Mathf::MoveTowards(rt.steerAngleDeg, steerTarget, steerSpeed * dt)
-                                      : steerTarget;
+    rt.steerAngleDeg =
+        steerSpeed > 0 ? Mathf::MoveTowards(rt.steerAngleDeg, steerTarget, steerSpeed * dt) : steerTarget;
     for (int i = 0; i < v.getNumWheels(); ++i)
-        v.setSteeringValue(rt.mounts[static_cast<size_t>(i)].steers ? rt.steerAngleDeg * Mathf::Deg2Rad : 0.0f, i);
+        v.setSteeringValue(
+            rt.mounts[static_cast<size_t>(i)].steers ? rt.steerAngleDeg * Mathf::Deg2Rad : 0.0f, i);
 }
 
 void VehicleController::ApplyAssists(float dt) {
@@ -439,7 +469,8 @@ void VehicleController::ApplyAssists(float dt) {
     btRigidBody* body = rt.chassis;
     btRaycastVehicle& v = *rt.vehicle;
     int grounded = 0;
-    for (int i = 0; i < v.getNumWheels(); ++i) grounded += v.getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
+    for (int i = 0; i < v.getNumWheels(); ++i)
+        grounded += v.getWheelInfo(i).m_raycastInfo.m_isInContact ? 1 : 0;
     if (grounded < 2) return;
 
     const btVector3 up = body->getWorldTransform().getBasis().getColumn(1);
@@ -473,16 +504,20 @@ void VehicleController::StepAfterPhysics(float dt) {
     // Hold the body to the top speed (downhill, or pushed).
     btRigidBody* body = rt.chassis;
     const btVector3 vel = body->getLinearVelocity();
+    const btVector3 up = body->getWorldTransform().getBasis().getColumn(1);
+    const btVector3 normal = up * vel.dot(up);
+    const btVector3 along = vel - normal;
     const float limit = maxspeed / kMsToKmh;
-    const float s = static_cast<float>(vel.length());
-    if (maxspeed > 0 && s > limit) body->setLinearVelocity(vel * (limit / s));
+    const float s = static_cast<float>(along.length());
+    if (maxspeed > 0 && s > limit) body->setLinearVelocity(along * (limit / s) + normal);
 }
 
 void VehicleController::StepBeforePhysics(float dt) {
     Runtime& rt = *rt_;
     Rigidbody* rb = rigidbody();
     const bool bodyOk = rb && rb->isActiveAndEnabled() && rb->body();
-    if (rt.vehicle && (!bodyOk || rb->body() != rt.chassis || rb->bodyVersion() != rt.bodyVersion)) Teardown();
+    if (rt.vehicle && (!bodyOk || rb->body() != rt.chassis || rb->bodyVersion() != rt.bodyVersion))
+        Teardown();
     if (!bodyOk) return;
     if (!rt.vehicle && !Build(*rb)) return;
 

@@ -31,10 +31,10 @@ enum class VehicleInputMode { TouchButtons = 0, SteeringWheel = 1, Tilt = 2 };
 enum class IndicatorState { Off = 0, Right = 1, Left = 2, All = 3 };
 
 struct VehicleInputs {
-    float throttle = 0;  ///< 0..1
-    float brake = 0;     ///< 0..1
-    float steer = 0;     ///< -1 (left) .. 1 (right)
-    float handbrake = 0; ///< 0..1, rear (non-steered) wheels only
+    float throttle = 0;   ///< 0..1
+    float brake = 0;      ///< 0..1
+    float steer = 0;      ///< -1 (left) .. 1 (right)
+    float handbrake = 0;  ///< 0..1, rear (non-steered) wheels only
 };
 
 class VehicleController : public Behaviour, public VehicleTuning {
@@ -158,8 +158,8 @@ protected:
 private:
     struct WheelMount {
         Ref<Transform> visual;
-        Vector3 mountLocal;        ///< wheel centre at rest, chassis-local
-        Quaternion restRotation;   ///< visual's rotation relative to the chassis at set-up
+        Vector3 mountLocal;       ///< wheel centre at rest, chassis-local
+        Quaternion restRotation;  ///< visual's rotation relative to the chassis at set-up
         bool steers = false;
         bool drives = false;
         float spinDeg = 0;

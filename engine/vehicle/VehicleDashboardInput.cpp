@@ -96,7 +96,9 @@ void VehicleSteeringWheel::Update() {
     ShowAngle();
 }
 
-void VehicleSteeringWheel::ShowAngle() { transform()->SetLocalEulerAngles({0, 0, -*angle_}); }
+void VehicleSteeringWheel::ShowAngle() {
+    transform()->SetLocalEulerAngles({0, 0, -*angle_});
+}
 
 void VehicleSteeringWheel::OnDisable() {
     held_ = false;
@@ -132,13 +134,17 @@ void VehicleDashboardInput::Update() {
     in.brake = value(brakeButton);
     in.handbrake = value(handbrakeButton);
     switch (mode) {
-        case VehicleInputMode::TouchButtons: in.steer = value(rightButton) - value(leftButton); break;
+        case VehicleInputMode::TouchButtons:
+            in.steer = value(rightButton) - value(leftButton);
+            break;
         case VehicleInputMode::SteeringWheel: {
             VehicleSteeringWheel* w = steeringWheel.get();
             in.steer = w && w->isActiveAndEnabled() ? w->input() : 0.0f;
             break;
         }
-        case VehicleInputMode::Tilt: in.steer = Input::GetAxis("Tilt") * tiltSensitivity; break;
+        case VehicleInputMode::Tilt:
+            in.steer = Input::GetAxis("Tilt") * tiltSensitivity;
+            break;
     }
     in.steer = Mathf::Clamp(in.steer, -1.0f, 1.0f);
     inputs_ = in;

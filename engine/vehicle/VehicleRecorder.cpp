@@ -77,6 +77,8 @@ VehicleInputs VehicleRecorder::NextInputs() {
     return clip_->inputs[static_cast<size_t>((*cursor_)++)];
 }
 
-void VehicleRecorder::OnDisable() { Stop(); }
+void VehicleRecorder::OnDisable() {
+    Stop();
+}
 
 }  // namespace engine

@@ -38,16 +38,19 @@ void VehicleSystem::EnsureHook() {
 void VehicleSystem::BeforeStep(float dt) {
     const auto trailers = trailers_;
     for (const auto& r : trailers)
-        if (VehicleTrailer* t = r.get()) world_.SafeCall(t, "ValidateCoupling", [t] { t->ValidateCoupling(); });
+        if (VehicleTrailer* t = r.get())
+            world_.SafeCall(t, "ValidateCoupling", [t] { t->ValidateCoupling(); });
     const auto vehicles = vehicles_;
     for (const auto& r : vehicles)
-        if (VehicleController* v = r.get()) world_.SafeCall(v, "StepBeforePhysics", [v, dt] { v->StepBeforePhysics(dt); });
+        if (VehicleController* v = r.get())
+            world_.SafeCall(v, "StepBeforePhysics", [v, dt] { v->StepBeforePhysics(dt); });
 }
 
 void VehicleSystem::AfterStep(float dt) {
     const auto vehicles = vehicles_;
     for (const auto& r : vehicles)
-        if (VehicleController* v = r.get()) world_.SafeCall(v, "StepAfterPhysics", [v, dt] { v->StepAfterPhysics(dt); });
+        if (VehicleController* v = r.get())
+            world_.SafeCall(v, "StepAfterPhysics", [v, dt] { v->StepAfterPhysics(dt); });
 }
 
 void VehicleSystem::SetActivePlayerVehicle(VehicleController* v) {
@@ -78,7 +81,9 @@ void VehicleSystem::Register(VehicleTrailer* t) {
     AddUnique(trailers_, t);
 }
 
-void VehicleSystem::Unregister(VehicleTrailer* t) { RemoveItem(trailers_, t); }
+void VehicleSystem::Unregister(VehicleTrailer* t) {
+    RemoveItem(trailers_, t);
+}
 
 void VehicleSystem::OfferActive(VehicleController* v) {
     VehicleController* current = active_.get();

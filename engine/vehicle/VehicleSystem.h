@@ -35,7 +35,8 @@ public:
     void Unregister(VehicleController* v);
     void Register(VehicleTrailer* t);
     void Unregister(VehicleTrailer* t);
-    /// A newly enabled controllable vehicle takes over, unless one was chosen explicitly and is still enabled.
+    /// A newly enabled controllable vehicle takes over, unless one was chosen explicitly and is still
+    /// enabled.
     void OfferActive(VehicleController* v);
     const std::vector<Ref<VehicleController>>& vehicles() const { return vehicles_; }
 

@@ -17,13 +17,18 @@ CSIM_REFLECT(VehicleTrailer) {
 }
 
 namespace {
-btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
 }  // namespace
 
 VehicleTrailer::VehicleTrailer() = default;
 // A copy is uncoupled: towing_ is not copied.
-VehicleTrailer::VehicleTrailer(const VehicleTrailer& other) : Behaviour(other), hitchPoint(other.hitchPoint) {}
-VehicleTrailer::~VehicleTrailer() { DropJoint(); }
+VehicleTrailer::VehicleTrailer(const VehicleTrailer& other)
+    : Behaviour(other), hitchPoint(other.hitchPoint) {}
+VehicleTrailer::~VehicleTrailer() {
+    DropJoint();
+}
 
 void VehicleTrailer::OnEnable() {
     if (World* w = World::current()) w->GetSystem<VehicleSystem>().Register(this);

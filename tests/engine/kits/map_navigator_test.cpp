@@ -29,7 +29,8 @@ TEST(MapNavigatorTest, PresentationsShowTheirObjectsAndTheMarkerPointsAtTheTarge
     EXPECT_TRUE(map->isFullScreen());
     EXPECT_TRUE(map->fullScreenView->activeSelf());
     EXPECT_FALSE(map->navigatorView->activeSelf());
-    EXPECT_NEAR(map->mapCamera->position().y, 0.5f * (map->fullScreenMinHeight + map->fullScreenMaxHeight), 1e-3f);
+    EXPECT_NEAR(map->mapCamera->position().y, 0.5f * (map->fullScreenMinHeight + map->fullScreenMaxHeight),
+                1e-3f);
 
     map->SetTarget({20, 0, 10});  // due east of the player
     world.Step();

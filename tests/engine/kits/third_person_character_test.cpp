@@ -29,7 +29,7 @@ TEST(ThirdPersonCharacterTest, WalksFromTheAxesWithACapsuleBodyAndItsCamera) {
     const Vector3 p = person->transform()->position();
     EXPECT_GT(p.z, 2.0f);
     EXPECT_NEAR(p.x, 0.0f, 0.1f);
-    EXPECT_NEAR(p.y, 0.0f, 0.1f);  // stands on the ground
+    EXPECT_NEAR(p.y, 0.0f, 0.1f);                           // stands on the ground
     EXPECT_LT(cam->transform()->position().z, p.z - 3.0f);  // the camera trails behind
 
     input.InjectKey("D", true);  // turn right on the spot

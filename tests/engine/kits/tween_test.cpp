@@ -15,7 +15,9 @@ protected:
     GameObject* go = world.CreateGameObject("Truck");
 };
 
-void ExpectSameRotation(Quaternion a, Quaternion b) { EXPECT_NEAR(std::fabs(Quaternion::Dot(a, b)), 1.0f, 1e-5f); }
+void ExpectSameRotation(Quaternion a, Quaternion b) {
+    EXPECT_NEAR(std::fabs(Quaternion::Dot(a, b)), 1.0f, 1e-5f);
+}
 
 TEST_F(TweenTest, RotateToEndsExactlyAtTheTargetAngles) {
     struct Case {

@@ -15,7 +15,8 @@ inline GameObject* MakeGround(World& world) {
 }
 
 /// A car standing on its wheels at position, facing +z; wheels in axle order, left then right.
-inline VehicleController* MakeCar(World& world, Vector3 position, int wheelCount = 4, const char* name = "Car") {
+inline VehicleController* MakeCar(World& world, Vector3 position, int wheelCount = 4,
+                                  const char* name = "Car") {
     GameObject* car = world.CreateGameObject(name);
     car->transform()->SetPosition(position);
     auto* box = car->AddComponent<BoxCollider>();
@@ -39,6 +40,8 @@ inline VehicleController* MakeCar(World& world, Vector3 position, int wheelCount
     return v;
 }
 
-inline float Z(const VehicleController* v) { return v->transform()->position().z; }
+inline float Z(const VehicleController* v) {
+    return v->transform()->position().z;
+}
 
 }  // namespace engine::test

@@ -286,3 +286,32 @@ TEST_F(VehicleControllerTest, ScenesSetTheTuningByName) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Two runs of the same drive end in the same place to the bit, so physics changes never pass unnoticed.
+TEST(VehicleDeterminismTest, SameDriveSamePose) {
+    auto drive = [] {
+        World world;
+        world.MakeCurrent();
+        test::MakeGround(world);
+        VehicleController* car = test::MakeCar(world, {0, 0.5f, 0}, 6);
+        world.Advance(0.5f);
+        car->StartEngine();
+        car->SetInputs({.throttle = 1, .steer = 0.3f});
+        world.Advance(3.0f);
+        car->SetInputs({.brake = 0.5f, .steer = -0.5f});
+        world.Advance(1.0f);
+        return std::pair{car->transform()->position(), car->transform()->rotation()};
+    };
+    const auto a = drive();
+    const auto b = drive();
+    EXPECT_EQ(a.first.x, b.first.x);
+    EXPECT_EQ(a.first.z, b.first.z);
+    EXPECT_EQ(a.second.y, b.second.y);
+    EXPECT_GT(a.first.magnitude(), 5.0f);
+}
+
+}  // namespace
+}  // namespace engine

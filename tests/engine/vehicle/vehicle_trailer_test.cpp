@@ -42,7 +42,8 @@ TEST(VehicleTrailerTest, AttachTrailerMessageCouplesOnce) {
     truck->SetInputs({.throttle = 1});
     world.Advance(4.0f);
     EXPECT_GT(truck->transform()->position().z, 5.0f);
-    EXPECT_NEAR(Vector3::Distance(truck->transform()->position(), trailer->transform()->position()), gap, 0.3f);
+    EXPECT_NEAR(Vector3::Distance(truck->transform()->position(), trailer->transform()->position()), gap,
+                0.3f);
 
     coupling->DetachTrailer();
     EXPECT_FALSE(coupling->attached());

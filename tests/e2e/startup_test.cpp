@@ -1,0 +1,139 @@
+// Start-up and menu settings played as a player would, through the automation driver, on the
+// real content and a real settings file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Automation.h"
+#include "app/GameHost.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "game/core/GmeObjNotDesScriptt.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char tmpl[] = "/tmp/csim-e2e-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+const fs::path kScripts = fs::path(CSIM_TEST_DIR) / "e2e" / "scripts";
+
+struct RunResult {
+    int status;
+    std::string output;
+};
+
+RunResult RunGame(const std::string& args) {
+    std::string cmd = std::string(CSIM_BINARY) + " --headless --log-level off --device-memory 4096 " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    int st = pclose(p);
+    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+std::unique_ptr<engine::World> Launch(const fs::path& prefs) {
+    app::CommandLine cl;
+    cl.headless = true;
+    cl.prefs = prefs;
+    cl.deviceMemoryMB = 4096;
+    auto world = app::MakeWorld(cl);
+    std::ostringstream err;
+    EXPECT_TRUE(app::LoadStartScene(*world, cl, err)) << err.str();
+    return world;
+}
+
+TEST(StartupE2E, ScriptsPassInTheRealGame) {
+    for (const char* script : {"first_launch", "second_launch", "settings"}) {
+        TempDir dir;
+        RunResult r = RunGame("--prefs " + (dir.path / "prefs.sqlite").string() + " --script " +
+                              (kScripts / (std::string(script) + ".script")).string());
+        EXPECT_EQ(r.status, 0) << script << "\n" << r.output;
+    }
+}
+
+TEST(StartupE2E, AFailingScriptExitsOneAndNamesTheLine) {
+    TempDir dir;
+    fs::path script = dir.path / "bad.script";
+    std::ofstream(script) << "# the menu is not there yet\nwait 1\nexpect scene MainMenu\nwait 1\n";
+    RunResult r = RunGame("--prefs " + (dir.path / "p.sqlite").string() + " --script " + script.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find(script.string() + ":3: expect scene MainMenu"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("found active scene 'Splash'"), std::string::npos) << r.output;
+
+    std::ofstream(script) << "clik \"Accept\"\n";
+    r = RunGame("--prefs " + (dir.path / "p.sqlite").string() + " --script " + script.string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("unknown command 'clik'"), std::string::npos) << r.output;
+}
+
+TEST(StartupE2E, AcceptingTwiceWritesOnceAndLoadsTheMenuOnce) {
+    TempDir dir;
+    auto world = Launch(dir.path / "prefs.sqlite");
+    int menuLoads = 0;
+    world->GetSystem<engine::SceneSystem>().AddSceneLoadedListener([&](const engine::Scene& s, engine::LoadSceneMode) {
+        if (s.name == "MainMenu") ++menuLoads;
+    });
+    app::Automation driver(*world);
+    ASSERT_TRUE(driver.Wait(4.1f).ok);
+    ASSERT_TRUE(driver.ExpectActive("/Canvas/PrivacyPanel", true).ok);
+    EXPECT_TRUE(driver.Click("Accept", true).ok);
+    EXPECT_TRUE(driver.Click("Accept", true).ok);
+    EXPECT_TRUE(driver.Wait(1).ok);
+    EXPECT_TRUE(driver.ExpectScene("MainMenu").ok);
+    EXPECT_EQ(menuLoads, 1);
+    EXPECT_TRUE(driver.ExpectPrefInt("npa", 0).ok);
+}
+
+TEST(StartupE2E, ProgressSurvivesInTheStoreFileBetweenLaunches) {
+    TempDir dir;
+    fs::path prefs = dir.path / "prefs.sqlite";
+    {
+        auto world = Launch(prefs);
+        app::Automation driver(*world);
+        ASSERT_TRUE(driver.Wait(4.1f).ok);
+        ASSERT_TRUE(driver.Click("Accept", true).ok);
+        ASSERT_TRUE(driver.Wait(0.2f).ok);
+        ASSERT_TRUE(driver.Click("Settings", true).ok);
+        ASSERT_TRUE(driver.Click("/Canvas/Settingspanel/SoundRow/Toggle", false).ok);
+    }
+    struct stat st{};
+    ASSERT_EQ(stat(prefs.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    auto world = Launch(prefs);
+    app::Automation driver(*world);
+    EXPECT_TRUE(driver.Wait(3.9f).ok);
+    EXPECT_TRUE(driver.ExpectActive("/Canvas/PrivacyPanel", false).ok);
+    EXPECT_TRUE(driver.Wait(0.2f).ok);
+    EXPECT_TRUE(driver.ExpectScene("MainMenu").ok);
+    EXPECT_TRUE(driver.ExpectPrefInt("sound", 1).ok);
+    EXPECT_TRUE(driver.ExpectActive("/Canvas/Settingspanel/SoundRow/Off", false).ok)
+        << "the panel starts hidden; its labels are scene values";
+}
+
+TEST(StartupE2E, OneKeepAliveHolderAfterGoingBackAndForth) {
+    TempDir dir;
+    auto world = Launch(dir.path / "prefs.sqlite");
+    auto& scenes = world->GetSystem<engine::SceneSystem>();
+    for (int index : {1, 0, 1, 1, 0}) {
+        ASSERT_TRUE(scenes.LoadNow(index).ok);
+        world->Step();
+        EXPECT_EQ(world->FindObjectsOfType<game::GmeObjNotDesScriptt>().size(), 1u) << "after loading " << index;
+    }
+    EXPECT_TRUE(game::GmeObjNotDesScriptt::Instance() != nullptr);
+}
+
+}  // namespace
