@@ -71,6 +71,8 @@ struct BodyEntry {
     std::unique_ptr<btCompoundShape> compound;
     std::vector<int> children;  ///< collider slots in compound order
     bool inWorld = false;
+    bool direct = false;  ///< the single child's shape is the body's shape (no compound)
+    int directLayer = 0;
     bool structureDirty = true;
     bool aabbDirty = false;
     // Settings as applied to Bullet.
@@ -220,8 +222,9 @@ struct PhysicsSystem::Impl {
             auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
             body = b->slot;
             trigger = false;
-            layer = 0;
-            standalone = false;
+            layer = b->directLayer;
+            // Compound children are filtered by layer one by one in ChildShapesMayCollide.
+            standalone = b->direct;
             return true;
         }
         return false;
@@ -401,16 +404,23 @@ struct PhysicsSystem::Impl {
             }
         }
         btRigidBody* body = b.body.get();
-        if (b.inWorld) dyn.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
-            body->getBroadphaseHandle(), &dispatcher);
-        body->setCollisionShape(compound.get());
+        // One shape at the centre of mass needs no compound: Bullet's direct algorithms are faster.
+        b.direct = false;
+        if (b.children.size() == 1) {
+            const ColliderEntry& only = *colliders[static_cast<size_t>(b.children[0])];
+            b.direct = SamePose(only.localPos, only.localRot, Vector3{}, Quaternion::identity());
+            b.directLayer = only.layer;
+        }
+        const bool wasInWorld = b.inWorld;
+        RemoveBodyFromWorld(b);
+        body->setCollisionShape(b.direct ? colliders[static_cast<size_t>(b.children[0])]->shape.get() : compound.get());
         b.compound = std::move(compound);
         body->setFriction(friction);
         body->setRestitution(bounciness);
         b.friction = friction;
         b.bounciness = bounciness;
         UpdateMass(b);
-        if (b.inWorld) dyn.updateSingleAabb(body);
+        if (wasInWorld) AddBodyToWorld(b);
         body->activate(true);
     }
 
@@ -536,10 +546,7 @@ struct PhysicsSystem::Impl {
                 dyn.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter,
                                        btBroadphaseProxy::AllFilter);
             } else if (e.body >= 0) {
-                BodyEntry& b = *bodies[static_cast<size_t>(e.body)];
-                if (b.inWorld)
-                    dyn.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
-                        b.body->getBroadphaseHandle(), &dispatcher);
+                bodies[static_cast<size_t>(e.body)]->structureDirty = true;
             }
         }
         if (!e.shape) return;
@@ -560,6 +567,10 @@ struct PhysicsSystem::Impl {
             const Quaternion oldRot = e.localRot;
             ComputeLocalPose(e, b);
             if (!SamePose(oldPos, oldRot, e.localPos, e.localRot)) {
+                if (b.direct) {
+                    b.structureDirty = true;
+                    return;
+                }
                 b.compound->updateChildTransform(e.child, btTransform(ToBt(e.localRot), ToBt(e.localPos)), false);
                 b.aabbDirty = true;
             }
