@@ -232,8 +232,8 @@ struct PhysicsSystem::Impl {
 
     bool ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1, btBroadphaseProxy* p0,
                     btBroadphaseProxy* p1) const {
-        int b0, b1, l0, l1;
-        bool t0, t1, s0, s1;
+        int b0 = -1, b1 = -1, l0 = 0, l1 = 0;
+        bool t0 = false, t1 = false, s0 = false, s1 = false;
         const bool ours0 = Describe(o0, b0, t0, l0, s0);
         const bool ours1 = Describe(o1, b1, t1, l1, s1);
         if (!ours0 || !ours1) {

@@ -1,6 +1,7 @@
 #include "game/core/AudioManager.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/ui/UiHelpers.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/Keys.h"
 
@@ -30,12 +31,6 @@ CSIM_REFLECT(AudioManager) {
 }
 
 Ref<AudioManager> AudioManager::Static;
-
-namespace {
-void SetSprite(const Ref<Image>& image, const Ref<Sprite>& sprite) {
-    if (Image* i = image.get()) i->sprite = sprite;
-}
-}  // namespace
 
 void AudioManager::Awake() { Static = this; }
 

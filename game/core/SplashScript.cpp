@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Facades.h"
 #include "game/core/Keys.h"
+#include "game/core/Scenes.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ void SplashScript::PrivacyDecision() {
 void SplashScript::StartGame() {
     Hide(privacyPanel);
     Handheld::StartActivityIndicator();
-    SceneManager::LoadScene(1);
+    SceneManager::LoadScene(scenes::kMainMenu);
 }
 
 void SplashScript::Privacypolicy_call() { Application::OpenURL(CSIM_PRIVACY_POLICY_URL); }

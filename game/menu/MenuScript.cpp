@@ -2,6 +2,7 @@
 
 #include "engine/core/Helpers.h"
 #include "engine/core/Reflect.h"
+#include "engine/ui/UiHelpers.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Facades.h"
 #include "engine/vehicle/VehicleController.h"
@@ -47,12 +48,6 @@ CSIM_REFLECT(MenuScript) {
 }
 
 Ref<MenuScript> MenuScript::instance;
-
-namespace {
-void SetSprite(const Ref<Image>& image, const Ref<Sprite>& sprite) {
-    if (Image* i = image.get()) i->sprite = sprite;
-}
-}  // namespace
 
 void MenuScript::Awake() { instance = this; }
 
