@@ -290,6 +290,11 @@ StepResult Automation::RunLine(std::string_view line) {
             if (auto u = need(4, "expect text PATH \"TEXT\"")) return *u;
             return ExpectText(text(2), text(3));
         }
+        if (what == "value") {
+            if (auto u = need(4, "expect value PATH NUMBER")) return *u;
+            if (!ParseFloat(w[3], f)) return StepResult::Fail("expect value: '" + w[3] + "' is not a number");
+            return ExpectValue(text(2), f);
+        }
         if (what == "shown") {
             if (auto u = need(3, "expect shown \"TEXT\"")) return *u;
             return ExpectShown(text(2));
@@ -309,7 +314,7 @@ StepResult Automation::RunLine(std::string_view line) {
                 return ExpectPrefAbsent(text(3));
             }
         }
-        return StepResult::Fail("unknown check '" + what + "' (scene, active, interactable, text, shown, pref)");
+        return StepResult::Fail("unknown check '" + what + "' (scene, active, interactable, text, shown, value, pref)");
     }
     if (verb == "set" && w.size() == 5 && w[1] == "pref") {
         if (w[2] == "int") {

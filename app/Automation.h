@@ -41,6 +41,8 @@ public:
     StepResult ExpectInteractable(std::string_view path, bool interactable);
     StepResult ExpectText(std::string_view path, std::string_view text);
     StepResult ExpectShown(std::string_view text);
+    /// The value of the slider or scrollbar on PATH, or the fill amount of its image (within 0.001).
+    StepResult ExpectValue(std::string_view path, float value);
     StepResult ExpectPrefInt(std::string_view key, int value);
     StepResult ExpectPrefString(std::string_view key, std::string_view value);
     StepResult ExpectPrefAbsent(std::string_view key);

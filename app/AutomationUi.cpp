@@ -1,6 +1,10 @@
 // The driver's UI verbs: clicks, presses, drags and checks on widgets, through the same events
 // real pointer input dispatches.
 #include "app/Automation.h"
+
+#include <cmath>
+#include <optional>
+
 #include "engine/core/World.h"
 #include "engine/ui/UiActions.h"
 
@@ -84,6 +88,22 @@ StepResult Automation::ExpectShown(std::string_view text) {
     }
     return StepResult::Fail("no shown text reads \"" + std::string(text) + "\" (shown: " +
                             (seen.empty() ? std::string("none") : seen) + ")");
+}
+
+StepResult Automation::ExpectValue(std::string_view path, float value) {
+    GameObject* go = world_.FindByPath(path);
+    if (!go) return StepResult::Fail("no object at " + std::string(path));
+    std::optional<float> found;
+    if (auto* s = go->GetComponent<Slider>())
+        found = s->value;
+    else if (auto* b = go->GetComponent<Scrollbar>())
+        found = b->value;
+    else if (auto* i = go->GetComponent<Image>())
+        found = i->fillAmount;
+    if (!found) return StepResult::Fail(std::string(path) + " has no slider, scrollbar or image");
+    if (std::abs(*found - value) <= 1e-3f) return StepResult::Pass();
+    return StepResult::Fail(std::string(path) + ": expected value " + std::to_string(value) + ", found " +
+                            std::to_string(*found));
 }
 
 }  // namespace app

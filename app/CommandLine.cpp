@@ -36,6 +36,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--screenshot") c.screenshot = value();
         else if (a == "--log-level") c.logLevel = value();
         else if (a == "--scene") c.startScene = value();
+        else if (a == "--content") c.contentRoot = value();
         else if (a == "--help" || a == "-h") c.help = true;
         else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
     }
@@ -55,6 +56,7 @@ std::string Usage() {
            "  --frames N            stop after N frames\n"
            "  --screenshot FILE     write a PNG of the window when the run ends (windowed)\n"
            "  --scene NAME          start in this scene instead of build index 0\n"
+           "  --content DIR         load scenes, templates and assets from DIR instead of content/\n"
            "  --log-level LEVEL     trace, debug, info, warn, error, off\n";
 }
 

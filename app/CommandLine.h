@@ -17,6 +17,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> screenshot;
     std::string logLevel = "info";
     std::optional<std::string> startScene;
+    std::optional<std::filesystem::path> contentRoot;
     bool help = false;
 };
 

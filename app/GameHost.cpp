@@ -21,7 +21,8 @@ std::unique_ptr<engine::World> MakeWorld(const CommandLine& cl) {
     so.analyticsFile = prefsPath.parent_path() / "analytics.jsonl";
     options.services = std::make_unique<engine::Services>(engine::Services::Local(so));
     auto world = std::make_unique<engine::World>(std::move(options));
-    world->GetSystem<engine::SceneSystem>();
+    auto& scenes = world->GetSystem<engine::SceneSystem>();
+    if (cl.contentRoot) scenes.SetContentRoot(*cl.contentRoot);
     return world;
 }
 

@@ -24,18 +24,16 @@ struct Box {
 
 // Floor and four walls around a 3 x 3 m pit.
 const Box kPit[] = {
-    {{0, -0.5f, 0}, {4, 1, 4}},
-    {{-1.75f, 1, 0}, {0.5f, 2, 4}},
-    {{1.75f, 1, 0}, {0.5f, 2, 4}},
-    {{0, 1, -1.75f}, {4, 2, 0.5f}},
-    {{0, 1, 1.75f}, {4, 2, 0.5f}},
+    {{0, -0.5f, 0}, {4, 1, 4}},     {{-1.75f, 1, 0}, {0.5f, 2, 4}}, {{1.75f, 1, 0}, {0.5f, 2, 4}},
+    {{0, 1, -1.75f}, {4, 2, 0.5f}}, {{0, 1, 1.75f}, {4, 2, 0.5f}},
 };
 
 Vector3 StoneStart(int i) {
     // Layers of 12 x 12 with a small offset per layer so the pile does not stand in columns.
     const int layer = i / 144, k = i % 144;
     const float off = 0.03f * static_cast<float>(layer % 3);
-    return {-1.2f + 0.22f * static_cast<float>(k % 12) + off, kStoneRadius + 0.22f * static_cast<float>(layer) + 0.05f,
+    return {-1.2f + 0.22f * static_cast<float>(k % 12) + off,
+            kStoneRadius + 0.22f * static_cast<float>(layer) + 0.05f,
             -1.2f + 0.22f * static_cast<float>(k / 12) + off};
 }
 
@@ -78,7 +76,8 @@ struct RawScene {
             auto shape = std::make_unique<btBoxShape>(btVector3(b.size.x, b.size.y, b.size.z) * 0.5f);
             auto obj = std::make_unique<btCollisionObject>();
             obj->setCollisionShape(shape.get());
-            obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.center.x, b.center.y, b.center.z)));
+            obj->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(b.center.x, b.center.y, b.center.z)));
             obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
             obj->setFriction(0.6f);
             obj->setActivationState(ISLAND_SLEEPING);
@@ -109,7 +108,18 @@ struct RawScene {
     }
 };
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double AwakeBodies(btDiscreteDynamicsWorld& w) {
+    int n = 0;
+    for (int i = 0; i < w.getNumCollisionObjects(); ++i) {
+        const btCollisionObject* o = w.getCollisionObjectArray()[i];
+        n += !o->isStaticOrKinematicObject() && o->isActive();
+    }
+    return n;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // Both worlds step alternately in one loop so machine noise hits them alike; the reported time
 // is the engine's step, the counters give both and their ratio.
@@ -133,8 +143,15 @@ void BM_PhysicsStepEngineVsRaw(benchmark::State& state) {
     state.counters["raw_us"] = rawTotal / n * 1e6;
     state.counters["ratio"] = rawTotal > 0 ? engineTotal / rawTotal : 0;
     state.counters["pairs"] = static_cast<double>(engineScene.physics->touchingPairCount());
+    state.counters["awake_engine"] = AwakeBodies(engineScene.physics->dynamicsWorld());
+    state.counters["awake_raw"] = AwakeBodies(raw.world);
 }
-BENCHMARK(BM_PhysicsStepEngineVsRaw)->Arg(100)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepEngineVsRaw)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Contact dispatch alone over the settled pile's manifolds (pairs compared, no receivers).
 void BM_ContactDispatch(benchmark::State& state) {

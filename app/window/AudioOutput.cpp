@@ -56,7 +56,8 @@ int AudioOutput::play(std::shared_ptr<const std::vector<float>> monoSamples, int
     const int id = nextId_++;
     Voice& v = voices_[id];
     v.samples = std::move(monoSamples);
-    v.step = static_cast<double>(sampleRate) / kSampleRate;
+    v.baseStep = static_cast<double>(sampleRate) / kSampleRate;
+    v.step = v.baseStep;
     v.volume = std::max(volume, 0.0f);
     v.loop = loop;
     return id;
@@ -65,6 +66,13 @@ int AudioOutput::play(std::shared_ptr<const std::vector<float>> monoSamples, int
 void AudioOutput::setVolume(int id, float volume) {
     std::lock_guard lock(mutex_);
     if (auto it = voices_.find(id); it != voices_.end()) it->second.volume = std::max(volume, 0.0f);
+}
+
+void AudioOutput::setPitch(int id, float pitch) {
+    std::lock_guard lock(mutex_);
+    advanceSilentLocked();
+    if (auto it = voices_.find(id); it != voices_.end())
+        it->second.step = it->second.baseStep * static_cast<double>(std::fabs(pitch));
 }
 
 void AudioOutput::pause(int id) {

@@ -26,6 +26,8 @@ public:
     /// Starts a voice; returns its id (> 0), or 0 when there is nothing to play.
     int play(std::shared_ptr<const std::vector<float>> monoSamples, int sampleRate, float volume, bool loop);
     void setVolume(int id, float volume);
+    /// Playback speed (and so pitch) of a voice; 1 is as recorded, negative values count as positive.
+    void setPitch(int id, float pitch);
     void pause(int id);
     void resume(int id);
     void stop(int id);
@@ -41,6 +43,7 @@ private:
     struct Voice {
         std::shared_ptr<const std::vector<float>> samples;
         double position = 0, step = 1;
+        double baseStep = 1;  // clip rate over device rate; step is this times the pitch
         float volume = 1;
         bool loop = false, paused = false;
     };

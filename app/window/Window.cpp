@@ -298,6 +298,7 @@ void Window::close() {
         SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
     controllers_.clear();
     fingers_.clear();
+    applied_ = false;
     if (context_) SDL_GL_DeleteContext(context_);
     context_ = nullptr;
     SDL_DestroyWindow(window_);
@@ -339,9 +340,21 @@ engine::Vector2 Window::toReference(float windowX, float windowY) const {
 }
 
 void Window::setTargetFps(int fps) {
+    if (applied_ && fps == targetFps_) return;
     targetFps_ = fps;
     nextFrame_ = 0;
-    if (window_) SDL_GL_SetSwapInterval(fps < 0 ? 1 : 0);
+    if (!window_) return;
+    applied_ = true;
+    if (SDL_GL_SetSwapInterval(fps < 0 ? 1 : 0) != 0 && fps < 0)
+        engine::Log().debug("no vsync ({}); pacing by the clock", SDL_GetError());
+}
+
+void Window::setScreenSaverAllowed(bool allowed) {
+    if (allowed == (SDL_IsScreenSaverEnabled() == SDL_TRUE)) return;
+    if (allowed)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
 }
 
 void Window::setFullscreen(bool on) {
@@ -512,11 +525,19 @@ void Window::render(const engine::RenderFrame& frame, const engine::UiDrawList& 
 
 void Window::present() {
     if (!window_) return;
-    SDL_GL_SwapWindow(window_);
-    if (targetFps_ <= 0) return;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
-    const Uint64 period = frequency / static_cast<Uint64>(targetFps_);
+    const Uint64 beforeSwap = SDL_GetPerformanceCounter();
+    SDL_GL_SwapWindow(window_);
+    if (targetFps_ == 0) return;
+    const int fps = targetFps_ < 0 ? 60 : targetFps_;
+    const Uint64 period = frequency / static_cast<Uint64>(fps);
     Uint64 now = SDL_GetPerformanceCounter();
+    // A swap that waited for the display is the pacing already; a virtual display or a driver that
+    // ignores the swap interval returns at once and is paced by the clock instead.
+    if (targetFps_ < 0 && now - beforeSwap > period / 2) {
+        nextFrame_ = 0;
+        return;
+    }
     // After a long stall, start counting afresh instead of rushing to catch up.
     if (nextFrame_ == 0 || now > nextFrame_ + period) nextFrame_ = now;
     nextFrame_ += period;

@@ -25,7 +25,8 @@ struct WindowOptions {
     std::string title = "Construction Simulator";
     int width = 1280, height = 720;
     bool fullscreen = false;
-    /// Frames per second to pace to with vsync off; -1 uses vsync, 0 runs unpaced.
+    /// Frames per second to pace to with vsync off; -1 uses vsync and paces to 60 where the swap does
+    /// not wait (a virtual display); 0 runs unpaced.
     int targetFps = 60;
 };
 
@@ -53,6 +54,7 @@ public:
     /// Writes the back buffer as it stands (call after render, before present) to a PNG.
     bool screenshot(const std::filesystem::path& png);
 
+    /// As WindowOptions::targetFps; setting the same value again keeps the pacing clock.
     void setTargetFps(int fps);
     int targetFps() const { return targetFps_; }
     void setFullscreen(bool on);
@@ -64,6 +66,9 @@ public:
     int drawableHeight() const;
     /// How the UI most recently drawn sits on the window; pointer events are mapped through it.
     UiTransform uiTransform() const;
+
+    /// Lets the screen saver and display sleep run, or holds them off while playing.
+    void setScreenSaverAllowed(bool allowed);
 
     /// Called between ImGui's NewFrame and Render each frame, for debug windows.
     void setOverlay(std::function<void()> overlay) { overlay_ = std::move(overlay); }
@@ -81,6 +86,7 @@ private:
     bool fullscreen_ = false;
     bool quit_ = false;
     int targetFps_ = 60;
+    bool applied_ = false;
     unsigned long long nextFrame_ = 0;
     float referenceWidth_ = 1280, referenceHeight_ = 720;
     std::unordered_map<long long, int> fingers_;

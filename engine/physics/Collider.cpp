@@ -54,7 +54,9 @@ struct KeyHasher {
     KeyHasher& add(int i) { return add(&i, sizeof i); }
 };
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 // Bullet's default margin of 0.04 m is large against small stones: keep it within a tenth of the shape.
 void FitMargin(btCollisionShape& s, float smallestHalfExtent) {
@@ -96,9 +98,13 @@ void Collider::OnDestroyInternal() {
     if (system_) system_->Unregister(this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return GetComponentInParent<Rigidbody>();
+}
 
-int Collider::layer() const { return gameObject() ? gameObject()->layer() : 0; }
+int Collider::layer() const {
+    return gameObject() ? gameObject()->layer() : 0;
+}
 
 Bounds Collider::bounds() const {
     Bounds b;
@@ -146,7 +152,9 @@ std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(Vector3 scale, bool) 
     return s;
 }
 
-uint64_t BoxCollider::ShapeKey() const { return KeyHasher().add(center).add(size).h; }
+uint64_t BoxCollider::ShapeKey() const {
+    return KeyHasher().add(center).add(size).h;
+}
 
 std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(Vector3 scale, bool) const {
     const Vector3 a = Abs(scale);
@@ -155,7 +163,9 @@ std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(Vector3 scale, boo
     return std::make_unique<btSphereShape>(r);
 }
 
-uint64_t SphereCollider::ShapeKey() const { return KeyHasher().add(center).add(radius).h; }
+uint64_t SphereCollider::ShapeKey() const {
+    return KeyHasher().add(center).add(radius).h;
+}
 
 std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(Vector3 scale, bool) const {
     const Vector3 a = Abs(scale);
@@ -195,7 +205,9 @@ uint64_t MeshCollider::ShapeKey() const {
 std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(Vector3 scale, bool forDynamicBody) const {
     const MeshData* data = meshData();
     if (!data || data->positions.empty()) {
-        if (!data) Log().warn("MeshCollider on '{}': unknown mesh '{}'", gameObject() ? gameObject()->name() : "", mesh);
+        if (!data)
+            Log().warn("MeshCollider on '{}': unknown mesh '{}'", gameObject() ? gameObject()->name() : "",
+                       mesh);
         return nullptr;
     }
     if (convex || forDynamicBody) {

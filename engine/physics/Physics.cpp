@@ -80,7 +80,8 @@ void Physics::SetQueriesHitTriggers(bool value) {
     if (PhysicsSystem* s = System()) s->queriesHitTriggers = value;
 }
 
-bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction q) {
     PhysicsSystem* s = System();
     return s && s->Raycast(origin, direction, nullptr, maxDistance, layerMask, q);
 }
@@ -91,12 +92,13 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     return s && s->Raycast(origin, direction, &hit, maxDistance, layerMask, q);
 }
 
-bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction q) {
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction q) {
     return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, q);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
-                                            QueryTriggerInteraction q) {
+std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                            int layerMask, QueryTriggerInteraction q) {
     PhysicsSystem* s = System();
     return s ? s->RaycastAll(origin, direction, maxDistance, layerMask, q) : std::vector<RaycastHit>{};
 }

@@ -28,12 +28,13 @@ struct Physics {
                         int layerMask = LayerMask::kDefaultRaycastLayers,
                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     /// Every hit along the ray, nearest first.
-    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
+    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
+                                              float maxDistance = kInfinity,
                                               int layerMask = LayerMask::kDefaultRaycastLayers,
                                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static std::vector<Collider*> OverlapSphere(Vector3 center, float radius,
-                                                int layerMask = LayerMask::kAllLayers,
-                                                QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        Vector3 center, float radius, int layerMask = LayerMask::kAllLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
     static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layerA, int layerB);

@@ -17,18 +17,27 @@ CSIM_REFLECT(Collider2D) {
     CSIM_FIELD(isTrigger);
     CSIM_FIELD(offset);
 }
-CSIM_REFLECT(BoxCollider2D) { CSIM_FIELD(size); }
-CSIM_REFLECT(PolygonCollider2D) { CSIM_FIELD(points); }
-CSIM_REFLECT(CircleCollider2D) { CSIM_FIELD(radius); }
+CSIM_REFLECT(BoxCollider2D) {
+    CSIM_FIELD(size);
+}
+CSIM_REFLECT(PolygonCollider2D) {
+    CSIM_FIELD(points);
+}
+CSIM_REFLECT(CircleCollider2D) {
+    CSIM_FIELD(radius);
+}
 
 namespace {
 
-float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 /// Monotone-chain convex hull, counter-clockwise, without collinear points.
 void ConvexHull(std::vector<Vector2>& pts) {
     if (pts.size() < 3) return;
-    std::sort(pts.begin(), pts.end(), [](Vector2 a, Vector2 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    std::sort(pts.begin(), pts.end(),
+              [](Vector2 a, Vector2 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
     std::vector<Vector2> hull(pts.size() * 2);
     size_t k = 0;
     for (size_t i = 0; i < pts.size(); ++i) {
@@ -87,7 +96,9 @@ void Collider2D::OnDestroyInternal() {
     if (system_) system_->Unregister(this);
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return GetComponentInParent<Rigidbody2D>(); }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    return GetComponentInParent<Rigidbody2D>();
+}
 
 Vector2 Collider2D::ToWorld(Vector2 local) const {
     const Vector3 p = transform()->TransformPoint(Vector3(local.x + offset.x, local.y + offset.y, 0));
@@ -153,8 +164,9 @@ void Physics2DSystem::Unregister(Collider2D* c) {
     if (c->system_ != this) return;
     SendExitsFor(c);
     c->system_ = nullptr;
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [c](const Entry& e) { return e.collider == c; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [c](const Entry& e) { return e.collider == c; }),
+        entries_.end());
 }
 
 void Physics2DSystem::Send(Collider2D* self, Collider2D* other, int kind) {
@@ -164,9 +176,12 @@ void Physics2DSystem::Send(Collider2D* self, Collider2D* other, int kind) {
         for (size_t i = 0; i < comps.size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(comps[i].get());
             if (!b) continue;
-            if (kind == 0) world_.SafeCall(b, "OnTriggerEnter2D", [&] { b->OnTriggerEnter2D(other); });
-            else if (kind == 1) world_.SafeCall(b, "OnTriggerStay2D", [&] { b->OnTriggerStay2D(other); });
-            else world_.SafeCall(b, "OnTriggerExit2D", [&] { b->OnTriggerExit2D(other); });
+            if (kind == 0)
+                world_.SafeCall(b, "OnTriggerEnter2D", [&] { b->OnTriggerEnter2D(other); });
+            else if (kind == 1)
+                world_.SafeCall(b, "OnTriggerStay2D", [&] { b->OnTriggerStay2D(other); });
+            else
+                world_.SafeCall(b, "OnTriggerExit2D", [&] { b->OnTriggerExit2D(other); });
         }
     };
     GameObject* go = self->gameObject();
@@ -196,12 +211,15 @@ void Physics2DSystem::SendExitsFor(Collider2D* c) {
     }
 }
 
-void Physics2DSystem::OnFixedStep(World&, float) { Step(); }
+void Physics2DSystem::OnFixedStep(World&, float) {
+    Step();
+}
 
 void Physics2DSystem::Step() {
     // Drop entries whose collider vanished without unregistering.
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.ref.get(); }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.ref.get(); }),
+        entries_.end());
     for (Entry& e : entries_) {
         e.collider->WorldPolygon(e.poly);
         if (e.poly.empty()) {
@@ -265,7 +283,9 @@ void Physics2DSystem::Step() {
         Send(a, b, kind);
         if (p.ra.get() && p.rb.get()) Send(b, a, kind);
     };
-    auto stillCurrent = [&](const Pair& p) { return std::binary_search(current_.begin(), current_.end(), p); };
+    auto stillCurrent = [&](const Pair& p) {
+        return std::binary_search(current_.begin(), current_.end(), p);
+    };
     while (i < previous.size() || j < next_.size()) {
         if (j >= next_.size() || (i < previous.size() && previous[i] < next_[j])) {
             both(previous[i++], 2);

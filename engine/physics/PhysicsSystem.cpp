@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsSystem.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +71,8 @@ struct BodyEntry {
     std::unique_ptr<btCompoundShape> compound;
     std::vector<int> children;  ///< collider slots in compound order
     bool inWorld = false;
-    bool direct = false;  ///< the single child's shape is the body's shape (no compound)
+    bool direct = false;                   ///< the single child's shape is the body's shape (no compound)
+    struct ColliderEntry* only = nullptr;  ///< the collider when there is exactly one
     int directLayer = 0;
     bool structureDirty = true;
     bool aabbDirty = false;
@@ -98,6 +99,7 @@ struct ColliderEntry {
     Collider* c = nullptr;
     Ref<Collider> ref;
     int slot = -1;
+    int id = 0;      ///< the collider's instance id
     int body = -1;   ///< owning body slot, -1 static
     int child = -1;  ///< index in the body's compound
     bool trigger = false;
@@ -116,15 +118,16 @@ struct ColliderEntry {
 };
 
 struct PairState {
+    uint64_t key = 0;       ///< idA << 32 | idB, the sort key
     uint32_t a = 0, b = 0;  ///< collider slots of the two sides as ordered by instance id
-    int idA = 0, idB = 0;   ///< instance ids, idA < idB
-    Ref<Collider> ra, rb;
+    int idA = 0, idB = 0;   ///< instance ids, idA < idB; a slot still holds its collider while the id matches
     bool trigger = false;
-    bool gone = false;       ///< consumed: Exit sent, or handled by the merge walk
-    bool delivered = false;  ///< Enter or Stay sent this step
+    bool gone = false;          ///< consumed: Exit sent, or handled by the merge walk
+    bool delivered = false;     ///< Enter or Stay sent this step
+    bool wantContacts = false;  ///< some side has behaviours: keep the contact points
     uint32_t firstContact = 0, contactCount = 0;
-    bool operator<(const PairState& o) const { return idA != o.idA ? idA < o.idA : idB < o.idB; }
-    bool SameKey(const PairState& o) const { return idA == o.idA && idB == o.idB; }
+    bool operator<(const PairState& o) const { return key < o.key; }
+    bool SameKey(const PairState& o) const { return key == o.key; }
 };
 
 struct RawContact {
@@ -257,12 +260,14 @@ struct PhysicsSystem::Impl {
     }
 
     Rigidbody* RigidbodyOfSlot(int slot) const {
-        return slot >= 0 && bodies[static_cast<size_t>(slot)] ? bodies[static_cast<size_t>(slot)]->rb : nullptr;
+        return slot >= 0 && bodies[static_cast<size_t>(slot)] ? bodies[static_cast<size_t>(slot)]->rb
+                                                              : nullptr;
     }
 
     Collider* ColliderOf(const btCollisionObject* o, int childIndex) const {
         if (!o) return nullptr;
-        if (o->getUserIndex() == kColliderObjectTag) return static_cast<const ColliderEntry*>(o->getUserPointer())->c;
+        if (o->getUserIndex() == kColliderObjectTag)
+            return static_cast<const ColliderEntry*>(o->getUserPointer())->c;
         if (o->getUserIndex() == kBodyObjectTag) {
             auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
             if (childIndex < 0 && b->children.size() == 1) childIndex = 0;
@@ -274,8 +279,12 @@ struct PhysicsSystem::Impl {
     }
 
     ColliderEntry* EntryOf(const btCollisionObject* o, int childIndex) const {
-        Collider* c = ColliderOf(o, childIndex);
-        return c && c->slot_ >= 0 ? colliders[static_cast<size_t>(c->slot_)].get() : nullptr;
+        if (o->getUserIndex() == kColliderObjectTag) return static_cast<ColliderEntry*>(o->getUserPointer());
+        if (o->getUserIndex() != kBodyObjectTag) return nullptr;
+        auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
+        if (b->only && childIndex <= 0) return b->only;
+        if (childIndex < 0 || childIndex >= static_cast<int>(b->children.size())) return nullptr;
+        return colliders[static_cast<size_t>(b->children[static_cast<size_t>(childIndex)])].get();
     }
 
     // ---- bodies ----------------------------------------------------------------------------------
@@ -328,7 +337,8 @@ struct PhysicsSystem::Impl {
             b.gravity = !rb->useGravity;
         }
         if (comChanged) {
-            Vector3 pos = FromBt(body->getWorldTransform().getOrigin()) - FromBt(body->getWorldTransform().getRotation()) * b.com;
+            Vector3 pos = FromBt(body->getWorldTransform().getOrigin()) -
+                          FromBt(body->getWorldTransform().getRotation()) * b.com;
             b.com = rb->centerOfMass;
             Quaternion rot = FromBt(body->getWorldTransform().getRotation());
             btTransform t = BodyPoseFromTransform(b, pos, rot);
@@ -362,7 +372,8 @@ struct PhysicsSystem::Impl {
             body->setAngularFactor(btVector3(HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0 : 1,
                                              HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                                              HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
-            if (HasFlag(c, RigidbodyConstraints::FreezeRotation)) body->setAngularVelocity(btVector3(0, 0, 0));
+            if (HasFlag(c, RigidbodyConstraints::FreezeRotation))
+                body->setAngularVelocity(btVector3(0, 0, 0));
         }
     }
 
@@ -406,6 +417,7 @@ struct PhysicsSystem::Impl {
         btRigidBody* body = b.body.get();
         // One shape at the centre of mass needs no compound: Bullet's direct algorithms are faster.
         b.direct = false;
+        b.only = b.children.size() == 1 ? colliders[static_cast<size_t>(b.children[0])].get() : nullptr;
         if (b.children.size() == 1) {
             const ColliderEntry& only = *colliders[static_cast<size_t>(b.children[0])];
             b.direct = SamePose(only.localPos, only.localRot, Vector3{}, Quaternion::identity());
@@ -413,7 +425,8 @@ struct PhysicsSystem::Impl {
         }
         const bool wasInWorld = b.inWorld;
         RemoveBodyFromWorld(b);
-        body->setCollisionShape(b.direct ? colliders[static_cast<size_t>(b.children[0])]->shape.get() : compound.get());
+        body->setCollisionShape(b.direct ? colliders[static_cast<size_t>(b.children[0])]->shape.get()
+                                         : compound.get());
         b.compound = std::move(compound);
         body->setFriction(friction);
         body->setRestitution(bounciness);
@@ -457,14 +470,16 @@ struct PhysicsSystem::Impl {
     }
 
     void MarkBodyDirty(int slot) {
-        if (slot >= 0 && bodies[static_cast<size_t>(slot)]) bodies[static_cast<size_t>(slot)]->structureDirty = true;
+        if (slot >= 0 && bodies[static_cast<size_t>(slot)])
+            bodies[static_cast<size_t>(slot)]->structureDirty = true;
     }
 
     void Build(ColliderEntry& e, int owner, bool trigger, int layer, uint64_t key, Vector3 scale) {
         if (e.built && e.body >= 0 && !e.trigger) MarkBodyDirty(e.body);
         RemoveStandalone(e);
         if (e.built && e.body >= 0 && !e.trigger && e.shape) {
-            // The shape is still referenced by the old compound until that body rebuilds: keep it alive there.
+            // The shape is still referenced by the old compound until that body rebuilds: keep it alive
+            // there.
             BodyEntry& old = *bodies[static_cast<size_t>(e.body)];
             RebuildCompoundWithout(old, e);
         }
@@ -489,8 +504,10 @@ struct PhysicsSystem::Impl {
         obj->setUserPointer(&e);
         int flags = 0;
         if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-        if (owner < 0) flags |= btCollisionObject::CF_STATIC_OBJECT;
-        else flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (owner < 0)
+            flags |= btCollisionObject::CF_STATIC_OBJECT;
+        else
+            flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         obj->setCollisionFlags(flags);
         obj->setFriction(e.c->friction);
         obj->setRestitution(e.c->bounciness);
@@ -501,7 +518,8 @@ struct PhysicsSystem::Impl {
         obj->setWorldTransform(btTransform(ToBt(e.rot), ToBt(e.pos)));
         obj->setInterpolationWorldTransform(obj->getWorldTransform());
         e.object = std::move(obj);
-        dyn.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        dyn.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter,
+                               btBroadphaseProxy::AllFilter);
         e.objectInWorld = true;
     }
 
@@ -529,12 +547,16 @@ struct PhysicsSystem::Impl {
 
     void SyncCollider(ColliderEntry& e) {
         Collider* c = e.c;
-        const int owner = OwnerSlot(c);
+        // A body on the collider's own object owns it whatever the parents are.
+        const bool ownBody = e.body >= 0 && bodies[static_cast<size_t>(e.body)] &&
+                             bodies[static_cast<size_t>(e.body)]->rb->gameObject() == c->gameObject();
+        const int owner = ownBody ? e.body : OwnerSlot(c);
         const bool trigger = c->isTrigger;
         const int layer = c->gameObject()->layer();
         const uint64_t key = c->ShapeKey();
         const Vector3 scale = c->transform()->lossyScale();
-        if (!e.built || owner != e.body || trigger != e.trigger || key != e.key || !SameVector(scale, e.scale)) {
+        if (!e.built || owner != e.body || trigger != e.trigger || key != e.key ||
+            !SameVector(scale, e.scale)) {
             if (e.built && trigger != e.trigger) SendExitsFor(c);
             Build(e, owner, trigger, layer, key, scale);
             return;
@@ -571,7 +593,8 @@ struct PhysicsSystem::Impl {
                     b.structureDirty = true;
                     return;
                 }
-                b.compound->updateChildTransform(e.child, btTransform(ToBt(e.localRot), ToBt(e.localPos)), false);
+                b.compound->updateChildTransform(e.child, btTransform(ToBt(e.localRot), ToBt(e.localPos)),
+                                                 false);
                 b.aabbDirty = true;
             }
         }
@@ -677,7 +700,8 @@ struct PhysicsSystem::Impl {
             const btCollisionObject* o0 = m->getBody0();
             const btCollisionObject* o1 = m->getBody1();
             const int t0 = o0->getUserIndex(), t1 = o1->getUserIndex();
-            if ((t0 != kColliderObjectTag && t0 != kBodyObjectTag) || (t1 != kColliderObjectTag && t1 != kBodyObjectTag))
+            if ((t0 != kColliderObjectTag && t0 != kBodyObjectTag) ||
+                (t1 != kColliderObjectTag && t1 != kBodyObjectTag))
                 continue;
             for (int k = 0; k < np; ++k) {
                 const btManifoldPoint& pt = m->getContactPoint(k);
@@ -689,20 +713,23 @@ struct PhysicsSystem::Impl {
                 if (trigger ? d > 0 : d > kContactOffset) continue;
                 if (LayersIgnored(e0->layer, e1->layer)) continue;
                 if (e0->body >= 0 && e0->body == e1->body) continue;
-                const int id0 = e0->c->GetInstanceID(), id1 = e1->c->GetInstanceID();
+                const int id0 = e0->id, id1 = e1->id;
                 const bool swap = id1 < id0;
                 // Extend the last record when consecutive points belong to the same pair.
                 PairState* rec = nullptr;
                 if (!next.empty()) {
                     PairState& last = next.back();
                     if (last.idA == std::min(id0, id1) && last.idB == std::max(id0, id1) &&
-                        last.firstContact + last.contactCount == contacts.size())
+                        (!last.wantContacts || last.firstContact + last.contactCount == contacts.size()))
                         rec = &last;
                 }
                 if (!rec) {
                     PairState ps;
                     ps.idA = swap ? id1 : id0;
                     ps.idB = swap ? id0 : id1;
+                    ps.key = (static_cast<uint64_t>(static_cast<uint32_t>(ps.idA)) << 32) |
+                             static_cast<uint32_t>(ps.idB);
+                    ps.wantContacts = HasReceivers(e0) || HasReceivers(e1);
                     ps.a = static_cast<uint32_t>(swap ? e1->slot : e0->slot);
                     ps.b = static_cast<uint32_t>(swap ? e0->slot : e1->slot);
                     ps.trigger = trigger;
@@ -710,6 +737,7 @@ struct PhysicsSystem::Impl {
                     next.push_back(ps);
                     rec = &next.back();
                 }
+                if (!rec->wantContacts) continue;
                 RawContact rc;
                 rc.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
                 // Bullet's normal points from body1 to body0; store it from side b to side a.
@@ -731,7 +759,8 @@ struct PhysicsSystem::Impl {
                 const uint32_t from = next[r].firstContact, count = next[r].contactCount;
                 if (keep.firstContact + keep.contactCount != from) {
                     const uint32_t start = static_cast<uint32_t>(contacts.size());
-                    for (uint32_t k = 0; k < keep.contactCount; ++k) contacts.push_back(contacts[keep.firstContact + k]);
+                    for (uint32_t k = 0; k < keep.contactCount; ++k)
+                        contacts.push_back(contacts[keep.firstContact + k]);
                     keep.firstContact = start;
                 }
                 for (uint32_t k = 0; k < count; ++k) contacts.push_back(contacts[from + k]);
@@ -741,10 +770,12 @@ struct PhysicsSystem::Impl {
             next[w++] = next[r];
         }
         next.resize(w);
-        for (PairState& p : next) {
-            p.ra = Ref<Collider>(colliders[p.a]->c);
-            p.rb = Ref<Collider>(colliders[p.b]->c);
-        }
+    }
+
+    /// The collider of a pair side, or null once that slot no longer holds it.
+    Collider* Side(uint32_t slot, int id) const {
+        const auto& e = colliders[slot];
+        return e && e->id == id ? e->c : nullptr;
     }
 
     enum class Kind { Enter, Stay, Exit };
@@ -754,7 +785,8 @@ struct PhysicsSystem::Impl {
         if (e->receivers.Has(c->gameObject())) return true;
         if (e->body >= 0) {
             BodyEntry* b = bodies[static_cast<size_t>(e->body)].get();
-            if (b && b->rb->gameObject() != c->gameObject() && b->receivers.Has(b->rb->gameObject())) return true;
+            if (b && b->rb->gameObject() != c->gameObject() && b->receivers.Has(b->rb->gameObject()))
+                return true;
         }
         return false;
     }
@@ -771,9 +803,15 @@ struct PhysicsSystem::Impl {
         World& w = owner.world();
         auto send = [&](Behaviour* b) {
             switch (kind) {
-                case Kind::Enter: w.SafeCall(b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); }); break;
-                case Kind::Stay: w.SafeCall(b, "OnTriggerStay", [&] { b->OnTriggerStay(other); }); break;
-                case Kind::Exit: w.SafeCall(b, "OnTriggerExit", [&] { b->OnTriggerExit(other); }); break;
+                case Kind::Enter:
+                    w.SafeCall(b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); });
+                    break;
+                case Kind::Stay:
+                    w.SafeCall(b, "OnTriggerStay", [&] { b->OnTriggerStay(other); });
+                    break;
+                case Kind::Exit:
+                    w.SafeCall(b, "OnTriggerExit", [&] { b->OnTriggerExit(other); });
+                    break;
             }
         };
         GameObject* go = self->gameObject();
@@ -785,9 +823,15 @@ struct PhysicsSystem::Impl {
         World& w = owner.world();
         auto send = [&](Behaviour* b) {
             switch (kind) {
-                case Kind::Enter: w.SafeCall(b, "OnCollisionEnter", [&] { b->OnCollisionEnter(col); }); break;
-                case Kind::Stay: w.SafeCall(b, "OnCollisionStay", [&] { b->OnCollisionStay(col); }); break;
-                case Kind::Exit: w.SafeCall(b, "OnCollisionExit", [&] { b->OnCollisionExit(col); }); break;
+                case Kind::Enter:
+                    w.SafeCall(b, "OnCollisionEnter", [&] { b->OnCollisionEnter(col); });
+                    break;
+                case Kind::Stay:
+                    w.SafeCall(b, "OnCollisionStay", [&] { b->OnCollisionStay(col); });
+                    break;
+                case Kind::Exit:
+                    w.SafeCall(b, "OnCollisionExit", [&] { b->OnCollisionExit(col); });
+                    break;
             }
         };
         GameObject* go = self->gameObject();
@@ -800,8 +844,8 @@ struct PhysicsSystem::Impl {
         return b ? FromBt(b->body->getLinearVelocity()) : Vector3{};
     }
 
-    void FillCollision(Collision& col, Collider* self, Rigidbody* selfBody, Collider* other, Rigidbody* otherBody,
-                       const PairState* p, bool selfIsA) {
+    void FillCollision(Collision& col, Collider* self, Rigidbody* selfBody, Collider* other,
+                       Rigidbody* otherBody, const PairState* p, bool selfIsA) {
         col.collider = other;
         col.gameObject = other->gameObject();
         col.rigidbody = otherBody;
@@ -826,25 +870,25 @@ struct PhysicsSystem::Impl {
 
     /// Sends one event of a pair to both sides. Colliders must be alive.
     void SendPair(const PairState& p, Kind kind, bool withContacts) {
+        Collider* ca = Side(p.a, p.idA);
+        Collider* cb = Side(p.b, p.idB);
+        if (!ca || !cb) return;
         ColliderEntry* ea = colliders[p.a].get();
         ColliderEntry* eb = colliders[p.b].get();
-        Collider* ca = p.ra.get();
-        Collider* cb = p.rb.get();
-        if (!ca || !cb || !ea || !eb || ea->c != ca || eb->c != cb) return;
         const bool recvA = HasReceivers(ea), recvB = HasReceivers(eb);
         if (!recvA && !recvB) return;
         Rigidbody* bodyA = RigidbodyOfSlot(ea->body);
         Rigidbody* bodyB = RigidbodyOfSlot(eb->body);
         if (p.trigger) {
             if (recvA) DeliverTrigger(ca, bodyA, cb, kind);
-            if (recvB && p.rb.get() && p.ra.get()) DeliverTrigger(cb, bodyB, ca, kind);
+            if (recvB && Side(p.a, p.idA) && Side(p.b, p.idB)) DeliverTrigger(cb, bodyB, ca, kind);
             return;
         }
         if (recvA) {
             FillCollision(scratch, ca, bodyA, cb, bodyB, withContacts ? &p : nullptr, true);
             DeliverCollision(ca, bodyA, scratch, kind);
         }
-        if (recvB && p.rb.get() && p.ra.get()) {
+        if (recvB && Side(p.a, p.idA) && Side(p.b, p.idB)) {
             FillCollision(scratch, cb, bodyB, ca, bodyA, withContacts ? &p : nullptr, false);
             DeliverCollision(cb, bodyB, scratch, kind);
         }
@@ -917,9 +961,13 @@ PhysicsSystem::~PhysicsSystem() {
         if (b && b->rb) b->rb->system_ = nullptr, b->rb->slot_ = -1;
 }
 
-btDiscreteDynamicsWorld& PhysicsSystem::dynamicsWorld() { return impl_->dyn; }
+btDiscreteDynamicsWorld& PhysicsSystem::dynamicsWorld() {
+    return impl_->dyn;
+}
 
-Vector3 PhysicsSystem::gravity() const { return FromBt(impl_->dyn.getGravity()); }
+Vector3 PhysicsSystem::gravity() const {
+    return FromBt(impl_->dyn.getGravity());
+}
 
 void PhysicsSystem::SetGravity(Vector3 g) {
     impl_->dyn.setGravity(ToBt(g));
@@ -938,10 +986,13 @@ int PhysicsSystem::AddStepListener(StepPhase phase, StepListener fn) {
 
 void PhysicsSystem::RemoveStepListener(int id) {
     auto& l = impl_->listeners;
-    l.erase(std::remove_if(l.begin(), l.end(), [id](const Impl::Listener& x) { return x.id == id; }), l.end());
+    l.erase(std::remove_if(l.begin(), l.end(), [id](const Impl::Listener& x) { return x.id == id; }),
+            l.end());
 }
 
-void PhysicsSystem::OnFixedStep(World&, float dt) { Simulate(dt); }
+void PhysicsSystem::OnFixedStep(World&, float dt) {
+    Simulate(dt);
+}
 
 void PhysicsSystem::Simulate(float dt) {
     Impl& m = *impl_;
@@ -963,11 +1014,17 @@ void PhysicsSystem::Simulate(float dt) {
     m.Dispatch();
 }
 
-void PhysicsSystem::SyncTransforms() { impl_->Sync(); }
+void PhysicsSystem::SyncTransforms() {
+    impl_->Sync();
+}
 
-void PhysicsSystem::DispatchContacts() { impl_->Dispatch(); }
+void PhysicsSystem::DispatchContacts() {
+    impl_->Dispatch();
+}
 
-size_t PhysicsSystem::touchingPairCount() const { return impl_->prev.size(); }
+size_t PhysicsSystem::touchingPairCount() const {
+    return impl_->prev.size();
+}
 
 void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
@@ -975,8 +1032,10 @@ void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
         return;
     }
     auto set = [&](int x, int y) {
-        if (ignore) impl_->ignoreMatrix[x] |= 1u << y;
-        else impl_->ignoreMatrix[x] &= ~(1u << y);
+        if (ignore)
+            impl_->ignoreMatrix[x] |= 1u << y;
+        else
+            impl_->ignoreMatrix[x] &= ~(1u << y);
     };
     set(a, b);
     set(b, a);
@@ -984,7 +1043,9 @@ void PhysicsSystem::IgnoreLayerCollision(int a, int b, bool ignore) {
     impl_->structureDirty = true;
 }
 
-bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const { return impl_->LayersIgnored(a, b); }
+bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const {
+    return impl_->LayersIgnored(a, b);
+}
 
 Collider* PhysicsSystem::ColliderOf(const btCollisionObject* object, int childIndex) const {
     return impl_->ColliderOf(object, childIndex);
@@ -1022,7 +1083,8 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
         h.collider = c;
         h.rigidbody = c->attachedRigidbody();
         h.transform = h.rigidbody ? h.rigidbody->transform() : c->transform();
-        const btVector3 n = normalInWorld ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 n =
+            normalInWorld ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         h.normal = FromBt(n).normalized();
         h.point = FromBt(from.lerp(to, r.m_hitFraction));
         h.distance = (to - from).length() * r.m_hitFraction;
@@ -1062,8 +1124,8 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance, int layerMask,
-                            QueryTriggerInteraction q) {
+bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, float maxDistance,
+                            int layerMask, QueryTriggerInteraction q) {
     Impl& m = *impl_;
     if (m.structureDirty || m.lastSyncFrame != world_.time().frameCount) m.Sync();
     const Vector3 dir = direction.normalized();
@@ -1073,7 +1135,8 @@ bool PhysicsSystem::Raycast(Vector3 origin, Vector3 direction, RaycastHit* hit, 
     cb.impl = &m;
     cb.sys = this;
     cb.mask = layerMask;
-    cb.triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    cb.triggers = q == QueryTriggerInteraction::Collide ||
+                  (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
     cb.all = false;
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + dir * dist);
@@ -1095,7 +1158,8 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vector3 origin, Vector3 direct
     cb.impl = &m;
     cb.sys = this;
     cb.mask = layerMask;
-    cb.triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    cb.triggers = q == QueryTriggerInteraction::Collide ||
+                  (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
     cb.all = true;
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + dir * dist);
@@ -1119,10 +1183,12 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(Vector3 center, float radius
     cb.sys = this;
     cb.probe = &probe;
     cb.mask = layerMask;
-    cb.triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    cb.triggers = q == QueryTriggerInteraction::Collide ||
+                  (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
     cb.out = &out;
     m.dyn.contactTest(&probe, cb);
-    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    std::sort(out.begin(), out.end(),
+              [](Collider* a, Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     return out;
 }
 
@@ -1208,6 +1274,7 @@ void PhysicsSystem::Register(Collider* c) {
     e->c = c;
     e->ref = Ref<Collider>(c);
     e->slot = slot;
+    e->id = c->GetInstanceID();
     m.colliders[static_cast<size_t>(slot)] = std::move(e);
     c->slot_ = slot;
     c->system_ = this;

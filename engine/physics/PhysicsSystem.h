@@ -68,7 +68,8 @@ public:
     /// Hits sorted by distance.
     std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                                        QueryTriggerInteraction q);
-    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, QueryTriggerInteraction q);
+    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask,
+                                         QueryTriggerInteraction q);
 
     /// The collider whose Bullet object (or compound child) this is; null for foreign objects.
     Collider* ColliderOf(const btCollisionObject* object, int childIndex = -1) const;

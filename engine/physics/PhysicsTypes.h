@@ -65,9 +65,9 @@ struct Bounds {
 };
 
 struct ContactPoint {
-    Vector3 point;           ///< world space
-    Vector3 normal;          ///< world space, pointing from the other collider towards this one
-    float separation = 0;    ///< negative while penetrating, metres
+    Vector3 point;         ///< world space
+    Vector3 normal;        ///< world space, pointing from the other collider towards this one
+    float separation = 0;  ///< negative while penetrating, metres
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
@@ -78,8 +78,8 @@ struct Collision {
     GameObject* gameObject = nullptr;
     Rigidbody* rigidbody = nullptr;  ///< null when the other side is static
     Transform* transform = nullptr;
-    Vector3 relativeVelocity;        ///< other minus this, m/s
-    Vector3 impulse;                 ///< total of this step's contact impulses, N*s
+    Vector3 relativeVelocity;            ///< other minus this, m/s
+    Vector3 impulse;                     ///< total of this step's contact impulses, N*s
     std::vector<ContactPoint> contacts;  ///< empty on Exit
 
     int contactCount() const { return static_cast<int>(contacts.size()); }

@@ -118,8 +118,12 @@ void Rigidbody::SetConstraints(RigidbodyConstraints c) {
     if (system_) system_->ApplyBodySettings(this);
 }
 
-Vector3 Rigidbody::position() const { return transform()->position(); }
-Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
+Vector3 Rigidbody::position() const {
+    return transform()->position();
+}
+Quaternion Rigidbody::rotation() const {
+    return transform()->rotation();
+}
 
 Vector3 Rigidbody::worldCenterOfMass() const {
     if (btRigidBody* b = body()) return FromBt(b->getCenterOfMassPosition());
@@ -137,16 +141,24 @@ void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
     if (!b || isKinematic) return;
     b->activate(true);
     switch (mode) {
-        case ForceMode::Force: b->applyCentralForce(ToBt(f)); break;
-        case ForceMode::Acceleration: b->applyCentralForce(ToBt(f) / b->getInvMass()); break;
-        case ForceMode::Impulse: b->applyCentralImpulse(ToBt(f)); break;
+        case ForceMode::Force:
+            b->applyCentralForce(ToBt(f));
+            break;
+        case ForceMode::Acceleration:
+            b->applyCentralForce(ToBt(f) / b->getInvMass());
+            break;
+        case ForceMode::Impulse:
+            b->applyCentralImpulse(ToBt(f));
+            break;
         case ForceMode::VelocityChange:
             b->setLinearVelocity(b->getLinearVelocity() + ToBt(f) * b->getLinearFactor());
             break;
     }
 }
 
-void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) { AddForce(transform()->rotation() * f, mode); }
+void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) {
+    AddForce(transform()->rotation() * f, mode);
+}
 
 void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     btRigidBody* b = live();
@@ -154,8 +166,12 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     b->activate(true);
     const btVector3 v = ToBt(t);
     switch (mode) {
-        case ForceMode::Force: b->applyTorque(v); break;
-        case ForceMode::Impulse: b->applyTorqueImpulse(v); break;
+        case ForceMode::Force:
+            b->applyTorque(v);
+            break;
+        case ForceMode::Impulse:
+            b->applyTorqueImpulse(v);
+            break;
         case ForceMode::Acceleration:
             b->setAngularVelocity(b->getAngularVelocity() + v * b->getAngularFactor() * FixedDt());
             break;
@@ -165,7 +181,9 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     }
 }
 
-void Rigidbody::AddRelativeTorque(Vector3 t, ForceMode mode) { AddTorque(transform()->rotation() * t, mode); }
+void Rigidbody::AddRelativeTorque(Vector3 t, ForceMode mode) {
+    AddTorque(transform()->rotation() * t, mode);
+}
 
 void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 worldPoint, ForceMode mode) {
     btRigidBody* b = live();
@@ -174,21 +192,33 @@ void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 worldPoint, ForceMode mode
     const btVector3 rel = ToBt(worldPoint) - b->getCenterOfMassPosition();
     const btVector3 v = ToBt(f);
     switch (mode) {
-        case ForceMode::Force: b->applyForce(v, rel); break;
-        case ForceMode::Acceleration: b->applyForce(v / b->getInvMass(), rel); break;
-        case ForceMode::Impulse: b->applyImpulse(v, rel); break;
-        case ForceMode::VelocityChange: b->applyImpulse(v / b->getInvMass(), rel); break;
+        case ForceMode::Force:
+            b->applyForce(v, rel);
+            break;
+        case ForceMode::Acceleration:
+            b->applyForce(v / b->getInvMass(), rel);
+            break;
+        case ForceMode::Impulse:
+            b->applyImpulse(v, rel);
+            break;
+        case ForceMode::VelocityChange:
+            b->applyImpulse(v / b->getInvMass(), rel);
+            break;
     }
 }
 
 void Rigidbody::MovePosition(Vector3 p) {
-    if (system_) system_->MoveBody(this, &p, nullptr);
-    else transform()->SetPosition(p);
+    if (system_)
+        system_->MoveBody(this, &p, nullptr);
+    else
+        transform()->SetPosition(p);
 }
 
 void Rigidbody::MoveRotation(Quaternion q) {
-    if (system_) system_->MoveBody(this, nullptr, &q);
-    else transform()->SetRotation(q);
+    if (system_)
+        system_->MoveBody(this, nullptr, &q);
+    else
+        transform()->SetRotation(q);
 }
 
 void Rigidbody::Sleep() {

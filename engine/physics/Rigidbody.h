@@ -22,14 +22,14 @@ public:
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 
-    float mass = 1.0f;           ///< kilograms
-    float drag = 0.0f;           ///< linear damping, 1/s
-    float angularDrag = 0.05f;   ///< angular damping, 1/s
+    float mass = 1.0f;          ///< kilograms
+    float drag = 0.0f;          ///< linear damping, 1/s
+    float angularDrag = 0.05f;  ///< angular damping, 1/s
     bool useGravity = true;
     /// Kinematic bodies are moved by their transform (or MovePosition) and push dynamic ones.
     bool isKinematic = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    int interpolation = 0;       ///< accepted for scene files; no interpolation is done
+    int interpolation = 0;  ///< accepted for scene files; no interpolation is done
     /// Body-local centre of mass, metres; the object's origin unless set.
     Vector3 centerOfMass;
     bool detectCollisions = true;
@@ -39,11 +39,11 @@ public:
     /// Changes each time the Bullet body is created anew, so holders of body() can tell.
     uint32_t bodyVersion() const { return bodyVersion_; }
 
-    Vector3 velocity() const;            ///< m/s, world space
+    Vector3 velocity() const;  ///< m/s, world space
     void SetVelocity(Vector3 v);
-    Vector3 angularVelocity() const;     ///< radians/s, world space
+    Vector3 angularVelocity() const;  ///< radians/s, world space
     void SetAngularVelocity(Vector3 w);
-    void SetIsKinematic(bool value);     ///< same as writing isKinematic, applied at once
+    void SetIsKinematic(bool value);  ///< same as writing isKinematic, applied at once
     void SetMass(float kg);
     void SetUseGravity(bool value);
     void SetConstraints(RigidbodyConstraints c);

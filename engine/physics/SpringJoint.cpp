@@ -71,9 +71,12 @@ void SpringJoint::ApplyForces(float dt) {
     const float dist = delta.magnitude();
     const Vector3 dir = dist > 1e-6f ? delta * (1.0f / dist) : Vector3{};
     float stretch = 0;
-    if (dist > maxDistance) stretch = dist - maxDistance;
-    else if (dist < minDistance) stretch = dist - minDistance;
-    const Vector3 relVel = (other ? other->GetPointVelocity(otherWorld) : Vector3{}) - self->GetPointVelocity(anchorWorld);
+    if (dist > maxDistance)
+        stretch = dist - maxDistance;
+    else if (dist < minDistance)
+        stretch = dist - minDistance;
+    const Vector3 relVel =
+        (other ? other->GetPointVelocity(otherWorld) : Vector3{}) - self->GetPointVelocity(anchorWorld);
     const float closing = Vector3::Dot(relVel, dir);
     const float magnitude = spring * stretch + (stretch != 0 ? damper * closing : 0.0f);
     const Vector3 force = dir * magnitude;

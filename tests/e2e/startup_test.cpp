@@ -65,6 +65,19 @@ TEST(StartupE2E, ScriptsPassInTheRealGame) {
     }
 }
 
+TEST(StartupE2E, ControlsOfAnotherContentFolderAreDrivenFromOutside) {
+    TempDir dir;
+    const fs::path fixtures = fs::path(CSIM_TEST_DIR) / "e2e" / "fixtures";
+    RunResult r = RunGame("--content " + fixtures.string() + " --prefs " + (dir.path / "p.sqlite").string() +
+                          " --script " + (fixtures / "controls.script").string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::ofstream(dir.path / "locked.script") << "click \"Locked\"\n";
+    r = RunGame("--content " + fixtures.string() + " --prefs " + (dir.path / "p.sqlite").string() + " --script " +
+                (dir.path / "locked.script").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("is not interactable"), std::string::npos) << r.output;
+}
+
 TEST(StartupE2E, AFailingScriptExitsOneAndNamesTheLine) {
     TempDir dir;
     fs::path script = dir.path / "bad.script";

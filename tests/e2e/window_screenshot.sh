@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the game in a virtual X server for a couple of seconds and checks the screenshot it writes:
-# it must be a 1280x720 PNG with a real picture in it, not a single flat colour.
+# Runs the game in a window on a virtual X server as a returning player (the privacy notice was
+# accepted before), waits for the main menu and checks the screenshot it writes: a 1280x720 PNG with
+# a real picture in it, not a single flat colour.
 # Usage: window_screenshot.sh <construction-sim binary> <out.png>
 set -euo pipefail
 
@@ -16,10 +17,28 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
     exit 0
 fi
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat >"$work/menu.script" <<'SCRIPT'
+set pref int npa 0
+wait 4.5
+expect scene MainMenu
+SCRIPT
+
 rm -f "$out"
 # No sound card in CI: SDL's dummy driver keeps the audio path running silently.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-timeout 100 xvfb-run -a -s "-screen 0 1280x720x24" "$binary" --frames 120 --screenshot "$out"
+status=0
+timeout 100 xvfb-run -a -s "-screen 0 1280x720x24" \
+    "$binary" --prefs "$work/prefs.sqlite" --script "$work/menu.script" --screenshot "$out" || status=$?
+if [[ $status -ne 0 ]]; then
+    echo "construction-sim exited with status $status" >&2
+    exit 1
+fi
+if [[ ! -s "$out" ]]; then
+    echo "no screenshot was written to $out" >&2
+    exit 1
+fi
 
 python3 - "$out" <<'PY'
 import struct

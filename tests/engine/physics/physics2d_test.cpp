@@ -93,8 +93,10 @@ TEST_F(Physics2DTest, DisablingOrDestroyingSendsExit) {
         auto* col = b->AddComponent<BoxCollider2D>();
         b->AddComponent<Rigidbody2D>();
         w.RunFrames(2);
-        if (destroy) engine::Destroy(b);
-        else col->SetEnabled(false);
+        if (destroy)
+            engine::Destroy(b);
+        else
+            col->SetEnabled(false);
         w.RunFrames(3);
         EXPECT_EQ(log->Shape(), "Enter:Piece Stay:Piece* Exit:Piece") << (destroy ? "destroy" : "disable");
     }
@@ -107,11 +109,12 @@ TEST(Physics2DSeparatingAxis, Cases) {
         bool overlap;
     };
     const Case cases[] = {
-        {{{0.5f, 0.5f}, {2, 0.5f}, {2, 2}}, true},             // corner inside
-        {{{2, 0}, {3, 0}, {3, 1}}, false},                     // apart on x
-        {{{1.2f, 0.5f}, {2, -0.3f}, {2, 1.3f}}, false},        // near, separated by the square's edge
+        {{{0.5f, 0.5f}, {2, 0.5f}, {2, 2}}, true},       // corner inside
+        {{{2, 0}, {3, 0}, {3, 1}}, false},               // apart on x
+        {{{1.2f, 0.5f}, {2, -0.3f}, {2, 1.3f}}, false},  // near, separated by the square's edge
         {{{1.6f, -0.1f}, {2.2f, 0.5f}, {1.6f, 1.1f}, {1.0f, 0.5f}}, true},  // diamond touching edge
-        {{{0.7f, 1.6f}, {1.6f, 0.7f}, {2.5f, 1.6f}, {1.6f, 2.5f}}, false},  // diamond off the corner: only its axes separate
+        {{{0.7f, 1.6f}, {1.6f, 0.7f}, {2.5f, 1.6f}, {1.6f, 2.5f}},
+         false},  // diamond off the corner: only its axes separate
         {{{0.25f, 0.25f}, {0.75f, 0.25f}, {0.5f, 0.75f}}, true},  // contained
     };
     for (const Case& c : cases) {

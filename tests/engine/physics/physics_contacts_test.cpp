@@ -29,7 +29,9 @@ public:
         events.push_back("CollisionStay:" + c.collider->name());
         lastCollision = c;
     }
-    void OnCollisionExit(const Collision& c) override { events.push_back("CollisionExit:" + c.collider->name()); }
+    void OnCollisionExit(const Collision& c) override {
+        events.push_back("CollisionExit:" + c.collider->name());
+    }
 
     int Count(const std::string& e) const {
         int n = 0;
@@ -193,8 +195,8 @@ TEST_F(PhysicsFixture, RaycastsRespectLayerMasksAndTriggers) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider->name(), "Zone");
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity, LayerMask::kDefaultRaycastLayers,
-                                 QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, Physics::kInfinity,
+                                 LayerMask::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->name(), "Near");
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
     EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
@@ -216,7 +218,8 @@ TEST_F(PhysicsFixture, RaycastsRespectLayerMasksAndTriggers) {
     EXPECT_EQ(all[0].collider->name(), "Zone");
     EXPECT_EQ(all[1].collider->name(), "Near");
     EXPECT_EQ(all[2].collider->name(), "Far");
-    auto near = Physics::OverlapSphere({0, 0, 5}, 1.0f, LayerMask::kAllLayers, QueryTriggerInteraction::Ignore);
+    auto near =
+        Physics::OverlapSphere({0, 0, 5}, 1.0f, LayerMask::kAllLayers, QueryTriggerInteraction::Ignore);
     ASSERT_EQ(near.size(), 1u);
     EXPECT_EQ(near[0]->name(), "Near");
 }
@@ -231,9 +234,15 @@ TEST_P(ColliderGoingAway, SendsExitOnce) {
     world.RunFrames(3);
     ASSERT_EQ(log->Shape(), "TriggerEnter:Ball TriggerStay:Ball*");
     switch (GetParam()) {
-        case GoAway::Disable: ball->GetComponent<Collider>()->SetEnabled(false); break;
-        case GoAway::Destroy: engine::Destroy(ball->GetComponent<Collider>()); break;
-        case GoAway::Deactivate: ball->SetActive(false); break;
+        case GoAway::Disable:
+            ball->GetComponent<Collider>()->SetEnabled(false);
+            break;
+        case GoAway::Destroy:
+            engine::Destroy(ball->GetComponent<Collider>());
+            break;
+        case GoAway::Deactivate:
+            ball->SetActive(false);
+            break;
     }
     world.RunFrames(5);
     EXPECT_EQ(log->Shape(), "TriggerEnter:Ball TriggerStay:Ball* TriggerExit:Ball");
@@ -261,8 +270,9 @@ TEST_F(PhysicsFixture, SwitchingToTriggerEndsTheCollision) {
     world.RunFrames(20);
     ball->GetComponent<Collider>()->isTrigger = true;
     world.RunFrames(2);
-    EXPECT_EQ(log->Shape(), "CollisionEnter:Ground CollisionStay:Ground* CollisionExit:Ground TriggerEnter:Ground "
-                            "TriggerStay:Ground*");
+    EXPECT_EQ(log->Shape(),
+              "CollisionEnter:Ground CollisionStay:Ground* CollisionExit:Ground TriggerEnter:Ground "
+              "TriggerStay:Ground*");
 }
 
 TEST_F(PhysicsFixture, KinematicCanBeSwitchedAtRunTime) {
@@ -284,9 +294,11 @@ TEST_F(PhysicsFixture, KinematicBucketLiftsStonesFromAPile) {
     Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
     std::vector<GameObject*> stones;
     for (int i = 0; i < 20; ++i) {
-        GameObject* s = Ball("Stone", {-1.0f + 0.5f * static_cast<float>(i % 5), 0.2f + 0.45f * static_cast<float>(i / 10),
-                                       -0.5f + 0.5f * static_cast<float>((i / 5) % 2)},
-                             0.2f);
+        GameObject* s =
+            Ball("Stone",
+                 {-1.0f + 0.5f * static_cast<float>(i % 5), 0.2f + 0.45f * static_cast<float>(i / 10),
+                  -0.5f + 0.5f * static_cast<float>((i / 5) % 2)},
+                 0.2f);
         s->SetTag("stone");
         stones.push_back(s);
     }
@@ -375,7 +387,8 @@ TEST_F(PhysicsFixture, StepListenersRunAroundTheBulletStep) {
         EXPECT_FLOAT_EQ(dt, 0.02f);
         calls.push_back("before");
     });
-    const int id = physics.AddStepListener(PhysicsSystem::StepPhase::AfterStep, [&](float) { calls.push_back("after"); });
+    const int id = physics.AddStepListener(PhysicsSystem::StepPhase::AfterStep,
+                                           [&](float) { calls.push_back("after"); });
     world.Step();
     physics.RemoveStepListener(id);
     world.Step();
@@ -391,8 +404,9 @@ uint64_t SettleHash() {
     std::vector<GameObject*> balls;
     for (int i = 0; i < 50; ++i) {
         GameObject* b = w.CreateGameObject("Ball");
-        b->transform()->SetPosition({-1.0f + 0.45f * static_cast<float>(i % 5), 1.0f + 0.5f * static_cast<float>(i / 25),
-                                     -1.0f + 0.45f * static_cast<float>((i / 5) % 5) + 0.01f * static_cast<float>(i)});
+        b->transform()->SetPosition(
+            {-1.0f + 0.45f * static_cast<float>(i % 5), 1.0f + 0.5f * static_cast<float>(i / 25),
+             -1.0f + 0.45f * static_cast<float>((i / 5) % 5) + 0.01f * static_cast<float>(i)});
         b->AddComponent<SphereCollider>()->radius = 0.2f;
         b->AddComponent<Rigidbody>();
         balls.push_back(b);
@@ -410,7 +424,9 @@ uint64_t SettleHash() {
     return h;
 }
 
-TEST(PhysicsDeterminism, SettlingSpheresHashTheSameEveryRun) { EXPECT_EQ(SettleHash(), SettleHash()); }
+TEST(PhysicsDeterminism, SettlingSpheresHashTheSameEveryRun) {
+    EXPECT_EQ(SettleHash(), SettleHash());
+}
 
 }  // namespace
 }  // namespace engine

@@ -1,0 +1,168 @@
+#include "app/window/WindowGame.h"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "app/Automation.h"
+#include "app/GameHost.h"
+#include "app/window/AudioOutput.h"
+#include "app/window/MixerAudioHook.h"
+#include "app/window/Window.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/render/RenderFrameBuilder.h"
+#include "engine/services/Services.h"
+#include "engine/ui/Input.h"
+#include "engine/ui/UiRender.h"
+
+namespace app {
+namespace {
+
+constexpr float kScriptFrameTime = 1.0f / 60.0f;
+constexpr float kLongestFrame = 0.1f;
+
+// One windowed game. The mixer and its hook are declared before the world so they outlive it:
+// sources stop their voices while the world is torn down.
+class WindowedGame {
+public:
+    WindowedGame(Window& window, engine::World& world, MixerAudioHook& hook)
+        : window_(window), world_(world) {
+        world_.GetSystem<engine::AudioSystem>().SetOutput(&hook);
+    }
+
+    /// Events, one world step of `dt` seconds, drawing and presenting.
+    void Frame(float dt) {
+        Poll();
+        world_.Step(dt);
+        ApplyScreenSettings();
+        Draw();
+        window_.present();
+    }
+
+    /// Draws the world as it stands (no step) and saves it.
+    bool Screenshot(const std::filesystem::path& png) {
+        Draw();
+        const bool ok = window_.screenshot(png);
+        window_.present();
+        return ok;
+    }
+
+    /// The game's own pacing wins unless the command line fixed the frame rate.
+    int GameFrameRate() const {
+        const engine::Services& s = world_.services();
+        return s.device ? s.device->targetFrameRate() : -1;
+    }
+
+    bool quit() const { return world_.quitRequested(); }
+
+private:
+    void Poll() {
+        events_.clear();
+        if (!window_.pollEvents(events_) && world_.services().app) world_.services().app->Quit();
+        auto& input = world_.GetSystem<engine::InputSystem>();
+        for (const PlatformEvent& e : events_) {
+            switch (e.kind) {
+                case PlatformEvent::PointerDown:
+                    input.InjectPointerDown(e.positionRef, e.pointerId);
+                    break;
+                case PlatformEvent::PointerMove:
+                    input.InjectPointerMove(e.positionRef, e.pointerId);
+                    break;
+                case PlatformEvent::PointerUp:
+                    input.InjectPointerUp(e.positionRef, e.pointerId);
+                    break;
+                case PlatformEvent::KeyDown:
+                case PlatformEvent::KeyUp:
+                    input.InjectKey(e.key, e.kind == PlatformEvent::KeyDown);
+                    break;
+                case PlatformEvent::Text:
+                    input.InjectText(e.text);
+                    break;
+                case PlatformEvent::ControllerAxis:
+                    input.SetAxis(e.key, e.value);
+                    break;
+                case PlatformEvent::ControllerButton:
+                    // Buttons are keys to the game, so key bindings in the content can name them.
+                    input.InjectKey("Joystick" + e.key, e.value > 0);
+                    break;
+                case PlatformEvent::Quit:
+                case PlatformEvent::Resize:
+                    break;
+            }
+        }
+    }
+
+    void ApplyScreenSettings() {
+        if (const auto& screen = world_.services().screen)
+            window_.setScreenSaverAllowed(screen->sleepTimeout() != engine::SleepTimeout::NeverSleep);
+    }
+
+    void Draw() {
+        engine::BuildRenderFrame(world_, frame_);
+        engine::BuildUiDrawList(world_, ui_);
+        window_.render(frame_, ui_);
+    }
+
+    Window& window_;
+    engine::World& world_;
+    std::vector<PlatformEvent> events_;
+    engine::RenderFrame frame_;
+    engine::UiDrawList ui_;
+};
+
+}  // namespace
+
+int RunWindowed(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    Window window;
+    WindowOptions options;
+    options.targetFps = cl.fps ? *cl.fps : 60;
+    if (!window.open(options)) {
+        err << "construction-sim: cannot open the window (see the log); --headless runs without one\n";
+        return 1;
+    }
+    AudioOutput audio;
+    MixerAudioHook hook(audio);
+    std::unique_ptr<engine::World> world;
+    try {
+        world = MakeWorld(cl);
+    } catch (const std::exception& e) {
+        err << "construction-sim: " << e.what() << "\n";
+        return 1;
+    }
+    WindowedGame game(window, *world, hook);
+    if (!LoadStartScene(*world, cl, err)) return 1;
+
+    int status = 0;
+    if (cl.script) {
+        // Script frames are a fixed 1/60 s so a script behaves as it does headless; shown in real time.
+        window.setTargetFps(60);
+        Automation driver(*world, [&game] { game.Frame(kScriptFrameTime); });
+        status = driver.RunScript(*cl.script, out);
+    } else {
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        int frame = 0;
+        for (; !game.quit() && (!cl.frames || frame < *cl.frames); ++frame) {
+            window.setTargetFps(cl.fps ? *cl.fps : game.GameFrameRate());
+            const auto now = Clock::now();
+            float dt = cl.fps ? 1.0f / static_cast<float>(*cl.fps)
+                              : std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
+            // The first frame has no previous one to measure from.
+            if (frame == 0 && !cl.fps) dt = world->frameTime();
+            last = now;
+            game.Frame(dt);
+        }
+        if (cl.frames) out << "ran " << frame << " frames\n";
+    }
+    if (cl.screenshot && !game.Screenshot(*cl.screenshot)) {
+        err << "construction-sim: cannot write the screenshot " << cl.screenshot->string() << "\n";
+        if (status == 0) status = 1;
+    }
+    world->prefs().checkpoint();
+    return status;
+}
+
+}  // namespace app
