@@ -13,7 +13,7 @@ binary=$1
 out=$2
 
 if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "xvfb-run is not installed; skipping the window screenshot check"
+    echo "SKIP: xvfb-run is not installed; the window screenshot check did not run"
     exit 0
 fi
 
