@@ -95,4 +95,6 @@ void AudioSystem::OnLateFrame(World& world) {
         sources_.end());
 }
 
+void AudioSystem::AddSource(AudioSource* s) { sources_.emplace_back(s); }
+
 }  // namespace engine

@@ -91,7 +91,7 @@ public:
     bool paused() const { return paused_; }
     void SetPaused(bool p);
 
-    void AddSource(AudioSource* s) { sources_.emplace_back(s); }
+    void AddSource(AudioSource* s);
 
 private:
     std::vector<Ref<AudioSource>> sources_;

@@ -378,7 +378,10 @@ VehicleInputs VehicleController::GatherInputs() {
     if (key("UpArrow", "W")) in.throttle = 1;
     if (key("DownArrow", "S") || Input::GetKey("Space")) in.brake = 1;
     const float keySteer = (key("RightArrow", "D") ? 1.0f : 0.0f) - (key("LeftArrow", "A") ? 1.0f : 0.0f);
-    in.steer = Mathf::Clamp(in.steer + keySteer, -1.0f, 1.0f);
+    // A game controller: left stick steers, right trigger accelerates, left trigger brakes.
+    in.throttle = std::max(in.throttle, Mathf::Clamp01(Input::GetAxisRaw("TriggerRight")));
+    in.brake = std::max(in.brake, Mathf::Clamp01(Input::GetAxisRaw("TriggerLeft")));
+    in.steer = Mathf::Clamp(in.steer + keySteer + Input::GetAxisRaw("LeftX"), -1.0f, 1.0f);
     return in;
 }
 

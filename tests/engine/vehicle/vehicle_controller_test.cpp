@@ -141,6 +141,25 @@ TEST_F(VehicleControllerTest, PositiveSteeringTurnsRight) {
     EXPECT_GT(car->steerAngle(), 0.0f);
 }
 
+TEST_F(VehicleControllerTest, AGameControllerDrivesTheActiveVehicle) {
+    VehicleController* car = MakeCar(world, {0, 0.5f, 0});
+    car->externalController = false;
+    car->semiAutomaticGear = true;
+    Settle();
+    car->StartEngine();
+    auto& input = world.GetSystem<InputSystem>();
+    const float z0 = Z(car);
+    input.SetAxis("TriggerRight", 1.0f);
+    input.SetAxis("LeftX", 0.5f);
+    world.Advance(2.0f);
+    EXPECT_GT(Z(car) - z0, 2.0f);
+    EXPECT_NEAR(car->inputs().steer, 0.5f, 1e-3f);
+    input.SetAxis("TriggerRight", 0.0f);
+    input.SetAxis("TriggerLeft", 1.0f);
+    world.Advance(0.1f);
+    EXPECT_GT(car->inputs().brake, 0.99f);
+}
+
 TEST_F(VehicleControllerTest, ActivePlayerVehicleDrivesFromKeysAndDashboard) {
     VehicleController* car = MakeCar(world, {0, 0.5f, 0});
     car->externalController = false;
