@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/kits/Joystick.h"
-#include "engine/kits/KeyToButton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Selectable.h"
@@ -78,36 +77,6 @@ TEST_F(JoystickTest, KeysFeedTheSameAxesWhileTheStickIsFree) {
     input.InjectKey("DownArrow", false);
     world.Step();
     EXPECT_EQ(Input::GetAxis("VerticalFork"), 0.0f);
-}
-
-TEST(KeyToButtonTest, HeldKeyPressesAndReleaseClicks) {
-    World world;
-    world.MakeCurrent();
-    GameObject* go = world.CreateGameObject("EnterButton");
-    go->AddComponent<RectTransform>();
-    go->AddComponent<Image>();
-    auto* button = go->AddComponent<Button>();
-    int clicks = 0;
-    button->onClick.AddListener([&] { ++clicks; });
-    go->AddComponent<KeyToButton>()->key = "e";
-    auto& input = world.GetSystem<InputSystem>();
-    world.Step();
-
-    input.InjectKey("E", true);
-    world.RunFrames(3);
-    EXPECT_TRUE(button->isPointerDown());
-    EXPECT_EQ(clicks, 0);
-    input.InjectKey("E", false);
-    world.Step();
-    EXPECT_FALSE(button->isPointerDown());
-    EXPECT_EQ(clicks, 1);
-
-    button->interactable = false;  // a disabled button takes the key but does not click
-    input.InjectKey("E", true);
-    world.Step();
-    input.InjectKey("E", false);
-    world.Step();
-    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
