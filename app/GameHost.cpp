@@ -36,15 +36,18 @@ bool LoadStartScene(engine::World& world, const CommandLine& cl, std::ostream& e
     return true;
 }
 
-int RunHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err) {
-    std::unique_ptr<engine::World> world;
+std::unique_ptr<engine::World> TryMakeWorld(const CommandLine& cl, std::ostream& err) {
     try {
-        world = MakeWorld(cl);
+        return MakeWorld(cl);
     } catch (const std::exception& e) {
         err << "construction-sim: " << e.what() << "\n";
-        return 1;
+        return nullptr;
     }
-    if (!LoadStartScene(*world, cl, err)) return 1;
+}
+
+int RunHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    std::unique_ptr<engine::World> world = TryMakeWorld(cl, err);
+    if (!world || !LoadStartScene(*world, cl, err)) return 1;
     int status = 0;
     if (cl.script) {
         Automation driver(*world);

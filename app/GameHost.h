@@ -16,6 +16,8 @@ namespace app {
 /// desktop's services (--device-memory, --offline), frame time from --fps (60 by default).
 /// Throws std::runtime_error when the settings store cannot be created.
 std::unique_ptr<engine::World> MakeWorld(const CommandLine& cl);
+/// MakeWorld, printing why on `err` and returning null when the world cannot be made.
+std::unique_ptr<engine::World> TryMakeWorld(const CommandLine& cl, std::ostream& err);
 
 /// Loads the start scene at once (build index 0, or --scene); false with the errors on `err`.
 bool LoadStartScene(engine::World& world, const CommandLine& cl, std::ostream& err);

@@ -125,13 +125,8 @@ int RunWindowed(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     }
     AudioOutput audio;
     MixerAudioHook hook(audio);
-    std::unique_ptr<engine::World> world;
-    try {
-        world = MakeWorld(cl);
-    } catch (const std::exception& e) {
-        err << "construction-sim: " << e.what() << "\n";
-        return 1;
-    }
+    std::unique_ptr<engine::World> world = TryMakeWorld(cl, err);
+    if (!world) return 1;
     WindowedGame game(window, *world, hook);
     if (!LoadStartScene(*world, cl, err)) return 1;
 
