@@ -54,7 +54,7 @@ bool ParseBool(const std::string& s, bool& out) {
     return true;
 }
 
-void DumpObject(const GameObject* go, int depth, std::ostream& out) {
+void DumpSubtree(const GameObject* go, int depth, std::ostream& out) {
     out << std::string(static_cast<size_t>(depth) * 2, ' ') << go->name();
     if (!go->activeSelf()) out << " (inactive)";
     if (go->tag() != "Untagged") out << " [tag " << go->tag() << "]";
@@ -65,7 +65,7 @@ void DumpObject(const GameObject* go, int depth, std::ostream& out) {
         first = false;
     }
     out << "\n";
-    for (auto* t : go->transform()->children()) DumpObject(t->gameObject(), depth + 1, out);
+    for (auto* t : go->transform()->children()) DumpSubtree(t->gameObject(), depth + 1, out);
 }
 }  // namespace
 
@@ -154,6 +154,18 @@ StepResult Automation::ExpectActive(std::string_view path, bool active) {
                             (go->activeInHierarchy() ? "true" : "false") + why);
 }
 
+StepResult Automation::ExpectPosition(std::string_view path, float x, float y, float z, float tolerance) {
+    GameObject* go = Resolve(path);
+    if (!go) return StepResult::Fail("no object at " + std::string(path));
+    engine::Vector3 p = go->transform()->position();
+    float d = engine::Vector3::Distance(p, {x, y, z});
+    if (d <= tolerance) return StepResult::Pass();
+    std::ostringstream msg;
+    msg << std::fixed << std::setprecision(2) << path << ": expected position (" << x << ", " << y << ", " << z
+        << ") within " << tolerance << " m, found (" << p.x << ", " << p.y << ", " << p.z << "), " << d << " m away";
+    return StepResult::Fail(msg.str());
+}
+
 StepResult Automation::ExpectPrefInt(std::string_view key, int value) {
     auto v = world_.prefs().getInt(key);
     if (v && *v == value) return StepResult::Pass();
@@ -205,17 +217,32 @@ StepResult Automation::DumpTree(std::string_view path) {
     if (!path.empty()) {
         GameObject* go = Resolve(path);
         if (!go) return StepResult::Fail("no object at " + std::string(path));
-        DumpObject(go, 0, out);
+        DumpSubtree(go, 0, out);
         return StepResult::Pass(out.str());
     }
     for (const engine::SceneRecord* s : world_.scenes()) {
         out << "scene " << s->name << "\n";
-        for (GameObject* r : s->roots) DumpObject(r, 1, out);
+        for (GameObject* r : s->roots) DumpSubtree(r, 1, out);
     }
     if (const engine::SceneRecord* d = world_.scene(World::kDontDestroyOnLoadScene); d && !d->roots.empty()) {
         out << "DontDestroyOnLoad\n";
-        for (GameObject* r : d->roots) DumpObject(r, 1, out);
+        for (GameObject* r : d->roots) DumpSubtree(r, 1, out);
     }
+    return StepResult::Pass(out.str());
+}
+
+StepResult Automation::DumpObject(std::string_view path) {
+    GameObject* go = Resolve(path);
+    if (!go) return StepResult::Fail("no object at " + std::string(path));
+    std::ostringstream out;
+    engine::Vector3 p = go->transform()->position();
+    engine::Vector3 e = go->transform()->eulerAngles();
+    out << std::fixed << std::setprecision(3) << go->path() << "\n  position (" << p.x << ", " << p.y << ", " << p.z
+        << ")\n  rotation (" << e.x << ", " << e.y << ", " << e.z << ")\n  active " << (go->activeSelf() ? "true" : "false")
+        << " (in hierarchy " << (go->activeInHierarchy() ? "true" : "false") << "), tag " << go->tag() << ", layer "
+        << go->layer() << "\n";
+    for (auto& c : go->components())
+        out << "  " << c->typeInfo().name << (c->enabled() ? "" : " (disabled)") << "\n";
     return StepResult::Pass(out.str());
 }
 
@@ -295,6 +322,14 @@ StepResult Automation::RunLine(std::string_view line) {
             if (!ParseFloat(w[3], f)) return StepResult::Fail("expect value: '" + w[3] + "' is not a number");
             return ExpectValue(text(2), f);
         }
+        if (what == "position") {
+            if (w.size() != 6 && w.size() != 7) return StepResult::Fail("usage: expect position PATH X Y Z [TOLERANCE]");
+            float x = 0, y = 0, z = 0, tol = 0.5f;
+            if (!ParseFloat(w[3], x) || !ParseFloat(w[4], y) || !ParseFloat(w[5], z) ||
+                (w.size() == 7 && !ParseFloat(w[6], tol)))
+                return StepResult::Fail("expect position: X, Y, Z and TOLERANCE are numbers");
+            return ExpectPosition(text(2), x, y, z, tol);
+        }
         if (what == "shown") {
             if (auto u = need(3, "expect shown \"TEXT\"")) return *u;
             return ExpectShown(text(2));
@@ -314,7 +349,7 @@ StepResult Automation::RunLine(std::string_view line) {
                 return ExpectPrefAbsent(text(3));
             }
         }
-        return StepResult::Fail("unknown check '" + what + "' (scene, active, interactable, text, shown, value, pref)");
+        return StepResult::Fail("unknown check '" + what + "' (scene, active, interactable, text, shown, value, position, pref)");
     }
     if (verb == "set" && w.size() == 5 && w[1] == "pref") {
         if (w[2] == "int") {
@@ -328,6 +363,7 @@ StepResult Automation::RunLine(std::string_view line) {
         if (w[1] == "prefs" && w.size() == 2) return DumpPrefs();
         if (w[1] == "tree" && w.size() <= 3) return DumpTree(w.size() == 3 ? text(2) : std::string());
         if (w[1] == "scene" && w.size() == 2) return DumpScene();
+        if (w[1] == "object" && w.size() == 3) return DumpObject(text(2));
     }
     return StepResult::Fail("unknown command '" + verb +
                             "' (wait, frames, click, press, release, slide, key, axis, expect, set, dump)");

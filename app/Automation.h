@@ -43,6 +43,8 @@ public:
     StepResult ExpectShown(std::string_view text);
     /// The value of the slider or scrollbar on PATH, or the fill amount of its image (within 0.001).
     StepResult ExpectValue(std::string_view path, float value);
+    /// The object's world position is within `tolerance` metres of (x, y, z).
+    StepResult ExpectPosition(std::string_view path, float x, float y, float z, float tolerance);
     StepResult ExpectPrefInt(std::string_view key, int value);
     StepResult ExpectPrefString(std::string_view key, std::string_view value);
     StepResult ExpectPrefAbsent(std::string_view key);
@@ -51,6 +53,8 @@ public:
     StepResult DumpPrefs();
     StepResult DumpTree(std::string_view path);
     StepResult DumpScene();
+    /// World position, rotation, flags and components of one object.
+    StepResult DumpObject(std::string_view path);
 
     /// Runs one script line (comments and blank lines pass).
     StepResult RunLine(std::string_view line);

@@ -65,11 +65,15 @@ TEST(StartupE2E, ScriptsPassInTheRealGame) {
     }
 }
 
-TEST(StartupE2E, ControlsOfAnotherContentFolderAreDrivenFromOutside) {
+TEST(StartupE2E, FixtureScenesOfAnotherContentFolderAreDrivenFromOutside) {
     TempDir dir;
     const fs::path fixtures = fs::path(CSIM_TEST_DIR) / "e2e" / "fixtures";
     RunResult r = RunGame("--content " + fixtures.string() + " --prefs " + (dir.path / "p.sqlite").string() +
                           " --script " + (fixtures / "controls.script").string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    // Falling stones and a truck driven from the keys, through real physics.
+    r = RunGame("--content " + fixtures.string() + " --scene Yard --prefs " + (dir.path / "p.sqlite").string() +
+                " --script " + (fixtures / "yard.script").string());
     EXPECT_EQ(r.status, 0) << r.output;
     std::ofstream(dir.path / "locked.script") << "click \"Locked\"\n";
     r = RunGame("--content " + fixtures.string() + " --prefs " + (dir.path / "p.sqlite").string() + " --script " +
