@@ -40,10 +40,12 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
+    ++changes_;
 }
 
 void Transform::SetRotation(Quaternion q) {
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+    ++changes_;
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
@@ -67,16 +69,18 @@ void Transform::Translate(Vector3 delta, const Transform* relativeTo) {
 
 void Transform::Rotate(Vector3 eulers, Space relativeTo) {
     Quaternion r = Quaternion::Euler(eulers);
-    if (relativeTo == Space::Self)
+    if (relativeTo == Space::Self) {
         localRotation_ = (localRotation_ * r).normalized();
-    else
+        ++changes_;
+    } else
         SetRotation(r * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float angleDeg, Space relativeTo) {
-    if (relativeTo == Space::Self)
+    if (relativeTo == Space::Self) {
         localRotation_ = (localRotation_ * Quaternion::AngleAxis(angleDeg, axis)).normalized();
-    else
+        ++changes_;
+    } else
         SetRotation(Quaternion::AngleAxis(angleDeg, axis) * rotation());
 }
 
@@ -115,6 +119,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Transform* old = parent_;
     if (old) old->DetachChild(this);
     parent_ = newParent;
+    ++changes_;
     if (newParent) newParent->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(wp);
@@ -126,6 +131,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         } else {
             localScale_ = ws;
         }
+        ++changes_;
     }
     if (GameObject* go = gameObject(); go && go->world()) go->world()->OnParentChanged(go, old);
 }
@@ -203,6 +209,7 @@ void Transform::DetachChild(Transform* child) {
 
 void Transform::AttachChild(Transform* child, int index) {
     child->parent_ = this;
+    ++child->changes_;
     if (index < 0 || index >= childCount())
         children_.push_back(child);
     else

@@ -19,10 +19,22 @@ public:
     Vector3 localScale() const { return localScale_; }
     /// Each component in [0, 360).
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q.normalized(); }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        ++changes_;
+    }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q.normalized();
+        ++changes_;
+    }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        ++changes_;
+    }
+    void SetLocalEulerAngles(Vector3 e) {
+        localRotation_ = Quaternion::Euler(e);
+        ++changes_;
+    }
 
     Vector3 position() const;
     Quaternion rotation() const;
@@ -56,6 +68,15 @@ public:
     void LookAt(Vector3 targetWorld, Vector3 worldUp = Vector3::up());
     void LookAt(const Transform* target, Vector3 worldUp = Vector3::up());
 
+    /// Grows whenever this transform's local values or its parent change; with the parents'
+    /// counts (worldChangeStamp) it tells a cache whether the world pose may have moved.
+    uint64_t localChangeCount() const { return changes_; }
+    uint64_t worldChangeStamp() const {
+        uint64_t sum = 0;
+        for (const Transform* t = this; t; t = t->parent_) sum += t->changes_;
+        return sum;
+    }
+
     Transform* parent() const { return parent_; }
     Transform* root() const;
     /// worldPositionStays keeps the world pose; otherwise the local values are kept.
@@ -82,6 +103,7 @@ private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
+    uint64_t changes_ = 0;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

@@ -468,6 +468,7 @@ void World::DestroyObjectNow(GameObject* go) {
     else
         RemoveRoot(go);
     go->transform_->parent_ = nullptr;
+    ++go->transform_->changes_;
     for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
         GameObject* g = *it;
         size_t idx = g->worldIndex_;
@@ -497,6 +498,7 @@ GameObject* World::CloneTree(const GameObject* src, Transform* parent, int scene
     go->transform_->localPosition_ = st->localPosition_;
     go->transform_->localRotation_ = st->localRotation_;
     go->transform_->localScale_ = st->localScale_;
+    ++go->transform_->changes_;
     map[src] = go;
     map[st] = go->transform_;
     for (auto& c : src->components_) {

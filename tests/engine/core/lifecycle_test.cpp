@@ -288,6 +288,12 @@ TEST_F(LifecycleTest, TransformParentingKeepsOrResetsTheWorldPose) {
     EXPECT_NEAR(d->transform()->localEulerAngles().z, 90, 1e-3);
     d->transform()->SetLocalEulerAngles({0, -90, 0});
     EXPECT_NEAR(d->transform()->localEulerAngles().y, 270, 1e-3);
+
+    // The change stamp tells caches (physics) that a world pose may have moved, parents included.
+    const uint64_t stamp = d->transform()->worldChangeStamp();
+    EXPECT_EQ(d->transform()->worldChangeStamp(), stamp) << "reading changes nothing";
+    p->transform()->Translate({1, 0, 0});
+    EXPECT_NE(d->transform()->worldChangeStamp(), stamp);
 }
 
 }  // namespace
