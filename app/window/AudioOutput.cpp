@@ -15,14 +15,16 @@ AudioOutput::AudioOutput() : silentClock_(std::chrono::steady_clock::now()) {
         engine::Log().info("no audio ({}); sound is off", SDL_GetError());
         return;
     }
-    SDL_AudioSpec want{};
+    // SDL's description of the device format we ask for, and of the one we get.
+    using DeviceFormat = SDL_AudioSpec;
+    DeviceFormat want{};
     want.freq = kSampleRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 1024;
     want.callback = &AudioOutput::Callback;
     want.userdata = this;
-    SDL_AudioSpec have{};
+    DeviceFormat have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
         engine::Log().info("no audio device ({}); sound is off", SDL_GetError());
