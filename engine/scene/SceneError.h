@@ -23,7 +23,7 @@ struct SceneError {
     SceneErrorKind kind = SceneErrorKind::BadStructure;
     std::string file;        ///< e.g. "content/scenes/MainMenu.json"
     std::string objectPath;  ///< e.g. "/Canvas/Settings/SoundBtn"; empty for file-level errors
-    std::string field;       ///< e.g. "MenuScript.soundimg" or "Button.onClick[0]"; may be empty
+    std::string field;       ///< e.g. "Image.sprite" or "Button.onClick[0]"; may be empty
     std::string message;
 
     /// "file: path: field: message", leaving out empty parts.
