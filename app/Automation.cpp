@@ -48,9 +48,12 @@ bool ParseInt(const std::string& s, int& out) {
 }
 
 bool ParseBool(const std::string& s, bool& out) {
-    if (s == "true") out = true;
-    else if (s == "false") out = false;
-    else return false;
+    if (s == "true")
+        out = true;
+    else if (s == "false")
+        out = false;
+    else
+        return false;
     return true;
 }
 
@@ -105,7 +108,9 @@ std::vector<std::string> TokenizeLine(std::string_view line, std::string* error)
 Automation::Automation(World& world, std::function<void()> stepFrame)
     : world_(world), stepFrame_(stepFrame ? std::move(stepFrame) : [&world] { world.Step(); }) {}
 
-GameObject* Automation::Resolve(std::string_view path) const { return world_.FindByPath(path); }
+GameObject* Automation::Resolve(std::string_view path) const {
+    return world_.FindByPath(path);
+}
 
 StepResult Automation::Wait(float seconds) {
     const double end = world_.time().unscaledTime + seconds - 1e-6;
@@ -141,8 +146,9 @@ StepResult Automation::ExpectScene(std::string_view nameOrIndex) {
     if (match) return StepResult::Pass();
     std::string loaded;
     for (int i = 0; i < scenes.sceneCount(); ++i) loaded += (i ? ", " : "") + scenes.sceneAt(i).name;
-    return StepResult::Fail("expected scene " + std::string(nameOrIndex) + ", found active scene '" + active.name +
-                            "' (build index " + std::to_string(active.buildIndex) + "; loaded: " + loaded + ")");
+    return StepResult::Fail("expected scene " + std::string(nameOrIndex) + ", found active scene '" +
+                            active.name + "' (build index " + std::to_string(active.buildIndex) +
+                            "; loaded: " + loaded + ")");
 }
 
 StepResult Automation::ExpectActive(std::string_view path, bool active) {
@@ -150,8 +156,8 @@ StepResult Automation::ExpectActive(std::string_view path, bool active) {
     if (!go) return StepResult::Fail("no object at " + std::string(path));
     if (go->activeInHierarchy() == active) return StepResult::Pass();
     std::string why = go->activeSelf() ? " (its own flag is on, a parent is inactive)" : "";
-    return StepResult::Fail(std::string(path) + ": expected active " + (active ? "true" : "false") + ", found " +
-                            (go->activeInHierarchy() ? "true" : "false") + why);
+    return StepResult::Fail(std::string(path) + ": expected active " + (active ? "true" : "false") +
+                            ", found " + (go->activeInHierarchy() ? "true" : "false") + why);
 }
 
 StepResult Automation::ExpectPosition(std::string_view path, float x, float y, float z, float tolerance) {
@@ -161,25 +167,30 @@ StepResult Automation::ExpectPosition(std::string_view path, float x, float y, f
     float d = engine::Vector3::Distance(p, {x, y, z});
     if (d <= tolerance) return StepResult::Pass();
     std::ostringstream msg;
-    msg << std::fixed << std::setprecision(2) << path << ": expected position (" << x << ", " << y << ", " << z
-        << ") within " << tolerance << " m, found (" << p.x << ", " << p.y << ", " << p.z << "), " << d << " m away";
+    msg << std::fixed << std::setprecision(2) << path << ": expected position (" << x << ", " << y << ", "
+        << z << ") within " << tolerance << " m, found (" << p.x << ", " << p.y << ", " << p.z << "), " << d
+        << " m away";
     return StepResult::Fail(msg.str());
 }
 
 StepResult Automation::ExpectPrefInt(std::string_view key, int value) {
     auto v = world_.prefs().getInt(key);
     if (v && *v == value) return StepResult::Pass();
-    std::string found = v ? std::to_string(*v)
-                          : (world_.prefs().getString(key) ? "text " + Quote(*world_.prefs().getString(key)) : "absent");
-    return StepResult::Fail("pref " + std::string(key) + ": expected int " + std::to_string(value) + ", found " + found);
+    std::string found =
+        v ? std::to_string(*v)
+          : (world_.prefs().getString(key) ? "text " + Quote(*world_.prefs().getString(key)) : "absent");
+    return StepResult::Fail("pref " + std::string(key) + ": expected int " + std::to_string(value) +
+                            ", found " + found);
 }
 
 StepResult Automation::ExpectPrefString(std::string_view key, std::string_view value) {
     auto v = world_.prefs().getString(key);
     if (v && *v == value) return StepResult::Pass();
-    std::string found = v ? Quote(*v)
-                          : (world_.prefs().getInt(key) ? "int " + std::to_string(*world_.prefs().getInt(key)) : "absent");
-    return StepResult::Fail("pref " + std::string(key) + ": expected string " + Quote(value) + ", found " + found);
+    std::string found =
+        v ? Quote(*v)
+          : (world_.prefs().getInt(key) ? "int " + std::to_string(*world_.prefs().getInt(key)) : "absent");
+    return StepResult::Fail("pref " + std::string(key) + ": expected string " + Quote(value) + ", found " +
+                            found);
 }
 
 StepResult Automation::ExpectPrefAbsent(std::string_view key) {
@@ -237,10 +248,11 @@ StepResult Automation::DumpObject(std::string_view path) {
     std::ostringstream out;
     engine::Vector3 p = go->transform()->position();
     engine::Vector3 e = go->transform()->eulerAngles();
-    out << std::fixed << std::setprecision(3) << go->path() << "\n  position (" << p.x << ", " << p.y << ", " << p.z
-        << ")\n  rotation (" << e.x << ", " << e.y << ", " << e.z << ")\n  active " << (go->activeSelf() ? "true" : "false")
-        << " (in hierarchy " << (go->activeInHierarchy() ? "true" : "false") << "), tag " << go->tag() << ", layer "
-        << go->layer() << "\n";
+    out << std::fixed << std::setprecision(3) << go->path() << "\n  position (" << p.x << ", " << p.y << ", "
+        << p.z << ")\n  rotation (" << e.x << ", " << e.y << ", " << e.z << ")\n  active "
+        << (go->activeSelf() ? "true" : "false") << " (in hierarchy "
+        << (go->activeInHierarchy() ? "true" : "false") << "), tag " << go->tag() << ", layer " << go->layer()
+        << "\n";
     for (auto& c : go->components())
         out << "  " << c->typeInfo().name << (c->enabled() ? "" : " (disabled)") << "\n";
     return StepResult::Pass(out.str());
@@ -272,12 +284,14 @@ StepResult Automation::RunLine(std::string_view line) {
     bool b = false;
     if (verb == "wait") {
         if (auto u = need(2, "wait SECONDS")) return *u;
-        if (!ParseFloat(w[1], f) || f < 0) return StepResult::Fail("wait: '" + w[1] + "' is not a number of seconds");
+        if (!ParseFloat(w[1], f) || f < 0)
+            return StepResult::Fail("wait: '" + w[1] + "' is not a number of seconds");
         return Wait(f);
     }
     if (verb == "frames") {
         if (auto u = need(2, "frames N")) return *u;
-        if (!ParseInt(w[1], n) || n < 0) return StepResult::Fail("frames: '" + w[1] + "' is not a frame count");
+        if (!ParseInt(w[1], n) || n < 0)
+            return StepResult::Fail("frames: '" + w[1] + "' is not a frame count");
         return Frames(n);
     }
     if (verb == "click") {
@@ -294,7 +308,8 @@ StepResult Automation::RunLine(std::string_view line) {
         return Slide(text(1), f);
     }
     if (verb == "key") {
-        if (w.size() != 3 || (w[2] != "down" && w[2] != "up")) return StepResult::Fail("usage: key NAME down|up");
+        if (w.size() != 3 || (w[2] != "down" && w[2] != "up"))
+            return StepResult::Fail("usage: key NAME down|up");
         return Key(text(1), w[2] == "down");
     }
     if (verb == "axis") {
@@ -323,7 +338,8 @@ StepResult Automation::RunLine(std::string_view line) {
             return ExpectValue(text(2), f);
         }
         if (what == "position") {
-            if (w.size() != 6 && w.size() != 7) return StepResult::Fail("usage: expect position PATH X Y Z [TOLERANCE]");
+            if (w.size() != 6 && w.size() != 7)
+                return StepResult::Fail("usage: expect position PATH X Y Z [TOLERANCE]");
             float x = 0, y = 0, z = 0, tol = 0.5f;
             if (!ParseFloat(w[3], x) || !ParseFloat(w[4], y) || !ParseFloat(w[5], z) ||
                 (w.size() == 7 && !ParseFloat(w[6], tol)))
@@ -337,7 +353,8 @@ StepResult Automation::RunLine(std::string_view line) {
         if (what == "pref" && w.size() >= 4) {
             if (w[2] == "int") {
                 if (auto u = need(5, "expect pref int KEY VALUE")) return *u;
-                if (!ParseInt(w[4], n)) return StepResult::Fail("expect pref int: '" + w[4] + "' is not an integer");
+                if (!ParseInt(w[4], n))
+                    return StepResult::Fail("expect pref int: '" + w[4] + "' is not an integer");
                 return ExpectPrefInt(text(3), n);
             }
             if (w[2] == "string") {
@@ -349,7 +366,8 @@ StepResult Automation::RunLine(std::string_view line) {
                 return ExpectPrefAbsent(text(3));
             }
         }
-        return StepResult::Fail("unknown check '" + what + "' (scene, active, interactable, text, shown, value, position, pref)");
+        return StepResult::Fail("unknown check '" + what +
+                                "' (scene, active, interactable, text, shown, value, position, pref)");
     }
     if (verb == "set" && w.size() == 5 && w[1] == "pref") {
         if (w[2] == "int") {
@@ -358,7 +376,8 @@ StepResult Automation::RunLine(std::string_view line) {
         }
         if (w[2] == "string") return SetPrefString(text(3), text(4));
     }
-    if (verb == "set") return StepResult::Fail("usage: set pref int KEY VALUE | set pref string KEY \"TEXT\"");
+    if (verb == "set")
+        return StepResult::Fail("usage: set pref int KEY VALUE | set pref string KEY \"TEXT\"");
     if (verb == "dump" && w.size() >= 2) {
         if (w[1] == "prefs" && w.size() == 2) return DumpPrefs();
         if (w[1] == "tree" && w.size() <= 3) return DumpTree(w.size() == 3 ? text(2) : std::string());

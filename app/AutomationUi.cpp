@@ -18,7 +18,9 @@ Text* TextOf(GameObject* go) {
     return go->GetComponentInChildren<Text>(true);
 }
 
-StepResult FromUi(const UiResult& r) { return r.ok ? StepResult::Pass() : StepResult::Fail(r.reason); }
+StepResult FromUi(const UiResult& r) {
+    return r.ok ? StepResult::Pass() : StepResult::Fail(r.reason);
+}
 
 template <class T>
 StepResult WithControl(World& world, std::string_view path, const char* kind, T*& out) {
@@ -65,8 +67,8 @@ StepResult Automation::ExpectInteractable(std::string_view path, bool interactab
     if (StepResult r = WithControl(world_, path, "control", s); !r.ok) return r;
     bool found = s->IsInteractable();
     if (found == interactable) return StepResult::Pass();
-    return StepResult::Fail(std::string(path) + ": expected interactable " + (interactable ? "true" : "false") +
-                            ", found " + (found ? "true" : "false"));
+    return StepResult::Fail(std::string(path) + ": expected interactable " +
+                            (interactable ? "true" : "false") + ", found " + (found ? "true" : "false"));
 }
 
 StepResult Automation::ExpectText(std::string_view path, std::string_view text) {
@@ -86,8 +88,8 @@ StepResult Automation::ExpectShown(std::string_view text) {
         if (shown == text || t->text == text) return StepResult::Pass();
         if (seen.size() < 300) seen += (seen.empty() ? "\"" : ", \"") + shown + "\"";
     }
-    return StepResult::Fail("no shown text reads \"" + std::string(text) + "\" (shown: " +
-                            (seen.empty() ? std::string("none") : seen) + ")");
+    return StepResult::Fail("no shown text reads \"" + std::string(text) +
+                            "\" (shown: " + (seen.empty() ? std::string("none") : seen) + ")");
 }
 
 StepResult Automation::ExpectValue(std::string_view path, float value) {

@@ -13,7 +13,8 @@ int ParseInt(const std::string& flag, const std::string& v) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != v.size() || v.empty()) throw std::invalid_argument(flag + " expects a whole number, got '" + v + "'");
+    if (used != v.size() || v.empty())
+        throw std::invalid_argument(flag + " expects a whole number, got '" + v + "'");
     return n;
 }
 }  // namespace
@@ -26,19 +27,32 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw std::invalid_argument(a + " expects a value");
             return args[++i];
         };
-        if (a == "--headless") c.headless = true;
-        else if (a == "--script") c.script = value();
-        else if (a == "--prefs") c.prefs = value();
-        else if (a == "--device-memory") c.deviceMemoryMB = ParseInt(a, value());
-        else if (a == "--offline") c.offline = true;
-        else if (a == "--fps") c.fps = ParseInt(a, value());
-        else if (a == "--frames") c.frames = ParseInt(a, value());
-        else if (a == "--screenshot") c.screenshot = value();
-        else if (a == "--log-level") c.logLevel = value();
-        else if (a == "--scene") c.startScene = value();
-        else if (a == "--content") c.contentRoot = value();
-        else if (a == "--help" || a == "-h") c.help = true;
-        else throw std::invalid_argument("unknown option '" + a + "' (see --help)");
+        if (a == "--headless")
+            c.headless = true;
+        else if (a == "--script")
+            c.script = value();
+        else if (a == "--prefs")
+            c.prefs = value();
+        else if (a == "--device-memory")
+            c.deviceMemoryMB = ParseInt(a, value());
+        else if (a == "--offline")
+            c.offline = true;
+        else if (a == "--fps")
+            c.fps = ParseInt(a, value());
+        else if (a == "--frames")
+            c.frames = ParseInt(a, value());
+        else if (a == "--screenshot")
+            c.screenshot = value();
+        else if (a == "--log-level")
+            c.logLevel = value();
+        else if (a == "--scene")
+            c.startScene = value();
+        else if (a == "--content")
+            c.contentRoot = value();
+        else if (a == "--help" || a == "-h")
+            c.help = true;
+        else
+            throw std::invalid_argument("unknown option '" + a + "' (see --help)");
     }
     if (c.frames && *c.frames < 0) throw std::invalid_argument("--frames must not be negative");
     if (c.fps && *c.fps <= 0) throw std::invalid_argument("--fps must be positive");

@@ -14,7 +14,9 @@ public:
     void Noop() {}
     float angle = 0;
 };
-CSIM_REFLECT(Spinner) { CSIM_METHOD(Noop); }
+CSIM_REFLECT(Spinner) {
+    CSIM_METHOD(Noop);
+}
 
 // One frame with 10,000 updating behaviours and 1,000 pending delayed calls; reports ns per behaviour.
 void BM_FrameWithUpdates(benchmark::State& state) {
@@ -25,9 +27,9 @@ void BM_FrameWithUpdates(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i) spinners[static_cast<size_t>(i % count)]->Invoke("Noop", 1e6f);
     world.Step();
     for (auto _ : state) world.Step();
-    state.counters["s_per_behaviour"] = benchmark::Counter(
-        static_cast<double>(count) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["s_per_behaviour"] =
+        benchmark::Counter(static_cast<double>(count) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithUpdates)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

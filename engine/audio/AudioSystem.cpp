@@ -95,6 +95,8 @@ void AudioSystem::OnLateFrame(World& world) {
         sources_.end());
 }
 
-void AudioSystem::AddSource(AudioSource* s) { sources_.emplace_back(s); }
+void AudioSystem::AddSource(AudioSource* s) {
+    sources_.emplace_back(s);
+}
 
 }  // namespace engine

@@ -35,7 +35,9 @@ void Behaviour::OnDestroyInternal() {
     OnDestroy();
 }
 
-void Behaviour::Invoke(std::string_view method, float seconds) { InvokeRepeating(method, seconds, -1); }
+void Behaviour::Invoke(std::string_view method, float seconds) {
+    InvokeRepeating(method, seconds, -1);
+}
 
 void Behaviour::InvokeRepeating(std::string_view method, float firstSeconds, float repeatSeconds) {
     Scheduler* s = SchedulerOf(this);
@@ -47,7 +49,8 @@ void Behaviour::InvokeRepeating(std::string_view method, float firstSeconds, flo
         return;
     }
     auto call = m->call;
-    s->AddInvoke(this, m->name, m->memberKey, [this, call] { call(this, Arg{}); }, firstSeconds, repeatSeconds);
+    s->AddInvoke(
+        this, m->name, m->memberKey, [this, call] { call(this, Arg{}); }, firstSeconds, repeatSeconds);
 }
 
 void Behaviour::InvokeMember(const std::array<char, 16>& key, std::function<void()> fn, float first,
@@ -100,8 +103,8 @@ CoroutineHandle Behaviour::StartCoroutine(std::string_view method, const Arg& ar
         return {};
     }
     if (!gameObject()->activeInHierarchy()) {
-        Log().error("StartCoroutine: {} on '{}' cannot start '{}' while its object is inactive", typeInfo().name,
-                    gameObject()->path(), method);
+        Log().error("StartCoroutine: {} on '{}' cannot start '{}' while its object is inactive",
+                    typeInfo().name, gameObject()->path(), method);
         return {};
     }
     return s->Start(this, m->start(this, arg), m->name);

@@ -54,14 +54,15 @@ public:
     void Invoke(std::string_view method, float seconds);
     template <class T>
     void Invoke(void (T::*member)(), float seconds) {
-        InvokeMember(detail::MemberKey(member), [this, member] { (static_cast<T*>(this)->*member)(); }, seconds,
-                     -1);
+        InvokeMember(
+            detail::MemberKey(member), [this, member] { (static_cast<T*>(this)->*member)(); }, seconds, -1);
     }
     void InvokeRepeating(std::string_view method, float firstSeconds, float repeatSeconds);
     template <class T>
     void InvokeRepeating(void (T::*member)(), float firstSeconds, float repeatSeconds) {
-        InvokeMember(detail::MemberKey(member), [this, member] { (static_cast<T*>(this)->*member)(); },
-                     firstSeconds, repeatSeconds);
+        InvokeMember(
+            detail::MemberKey(member), [this, member] { (static_cast<T*>(this)->*member)(); }, firstSeconds,
+            repeatSeconds);
     }
     void CancelInvoke();
     void CancelInvoke(std::string_view method);

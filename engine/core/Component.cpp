@@ -10,7 +10,9 @@ CSIM_REFLECT(Behaviour) {}
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string empty;
@@ -22,7 +24,9 @@ const std::string& Component::tag() const {
     return gameObject_ ? gameObject_->tag() : untagged;
 }
 
-bool Component::CompareTag(std::string_view t) const { return tag() == t; }
+bool Component::CompareTag(std::string_view t) const {
+    return tag() == t;
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;

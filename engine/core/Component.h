@@ -61,8 +61,8 @@ private:
     bool enabledNotified_ = false;  ///< last state reported through OnEnableChanged
     bool destroyPending_ = false;
     bool destroyed_ = false;
-    unsigned callbackMask_ = 0;              ///< Update / FixedUpdate / LateUpdate overrides
-    int32_t listIndex_[3] = {-1, -1, -1};    ///< slots in the world's update lists
+    unsigned callbackMask_ = 0;            ///< Update / FixedUpdate / LateUpdate overrides
+    int32_t listIndex_[3] = {-1, -1, -1};  ///< slots in the world's update lists
 };
 
 }  // namespace engine

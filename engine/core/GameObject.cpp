@@ -5,7 +5,9 @@
 
 namespace engine {
 
-CSIM_REFLECT(GameObject) { CSIM_METHOD(SetActive); }
+CSIM_REFLECT(GameObject) {
+    CSIM_METHOD(SetActive);
+}
 
 GameObject::GameObject(World& world, std::string_view name, int sceneId) : world_(&world), sceneId_(sceneId) {
     name_ = name;
@@ -29,7 +31,9 @@ void GameObject::SetActive(bool value) {
     if (world_) world_->OnActiveChanged(this);
 }
 
-void GameObject::UpdateActiveInHierarchy(bool parentActive) { activeInHierarchy_ = parentActive && activeSelf_; }
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+    activeInHierarchy_ = parentActive && activeSelf_;
+}
 
 Component* GameObject::AddComponentInstance(std::unique_ptr<Component> c) {
     Component* raw = c.get();
@@ -76,7 +80,8 @@ int GameObject::BroadcastMessage(std::string_view method, const Arg& arg) {
     std::vector<Ref<GameObject>> children;
     for (Transform* t : transform_->children()) children.emplace_back(t->gameObject());
     for (auto& ch : children)
-        if (GameObject* g = ch.get(); g && g->activeInHierarchy()) received += g->BroadcastMessage(method, arg);
+        if (GameObject* g = ch.get(); g && g->activeInHierarchy())
+            received += g->BroadcastMessage(method, arg);
     return received;
 }
 

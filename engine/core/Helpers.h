@@ -8,8 +8,12 @@ namespace engine {
 inline void SetActive(const Ref<GameObject>& go, bool value) {
     if (GameObject* g = go.get()) g->SetActive(value);
 }
-inline void Show(const Ref<GameObject>& go) { SetActive(go, true); }
-inline void Hide(const Ref<GameObject>& go) { SetActive(go, false); }
+inline void Show(const Ref<GameObject>& go) {
+    SetActive(go, true);
+}
+inline void Hide(const Ref<GameObject>& go) {
+    SetActive(go, false);
+}
 template <class C>
 inline void SetActive(const Ref<C>& c, bool value) {
     if (C* p = c.get()) p->gameObject()->SetActive(value);
@@ -26,7 +30,9 @@ template <class C>
 inline void SetEnabled(const Ref<C>& c, bool value) {
     if (C* p = c.get()) p->SetEnabled(value);
 }
-inline bool IsActive(const Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
+inline bool IsActive(const Ref<GameObject>& go) {
+    return go && go->activeInHierarchy();
+}
 template <class T>
 inline void ForEach(const std::vector<Ref<T>>& list, const std::function<void(T*)>& fn) {
     for (const auto& r : list)

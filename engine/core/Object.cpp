@@ -49,11 +49,15 @@ void ThrowNullRef(const char* typeName) {
 
 Object::Object() : slot_(detail::ObjectRegistry::acquire(this)) {}
 Object::Object(const Object& other) : name_(other.name_), slot_(detail::ObjectRegistry::acquire(this)) {}
-Object::~Object() { detail::ObjectRegistry::release(slot_); }
+Object::~Object() {
+    detail::ObjectRegistry::release(slot_);
+}
 
-const TypeInfo& Object::typeInfo() const { return StaticType(); }
+const TypeInfo& Object::typeInfo() const {
+    return StaticType();
+}
 const TypeInfo& Object::StaticType() {
-    static const TypeInfo& info = [] () -> const TypeInfo& {
+    static const TypeInfo& info = []() -> const TypeInfo& {
         auto t = std::make_unique<TypeInfo>();
         t->name = "Object";
         return TypeRegistry::Add(std::move(t));
@@ -63,12 +67,18 @@ const TypeInfo& Object::StaticType() {
 
 const char* ArgKindName(ArgKind k) {
     switch (k) {
-        case ArgKind::None: return "none";
-        case ArgKind::Int: return "int";
-        case ArgKind::Float: return "float";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::String: return "string";
-        case ArgKind::Object: return "object";
+        case ArgKind::None:
+            return "none";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::Bool:
+            return "bool";
+        case ArgKind::String:
+            return "string";
+        case ArgKind::Object:
+            return "object";
     }
     return "?";
 }

@@ -28,7 +28,8 @@ const TypeInfo& TypeRegistry::Register(const char* name, Reflect reflect) {
                   std::is_default_constructible_v<T>) {
         info->addTo = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
     }
-    if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> && std::is_copy_constructible_v<T>) {
+    if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> &&
+                  std::is_copy_constructible_v<T>) {
         info->clone = [](const Component& c) -> std::unique_ptr<Component> {
             return std::make_unique<T>(static_cast<const T&>(c));
         };

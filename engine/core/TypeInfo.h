@@ -101,18 +101,30 @@ struct IsVector<std::vector<T, A>> : std::true_type {
 
 template <class F>
 constexpr FieldKind KindOf() {
-    if constexpr (std::is_same_v<F, bool>) return FieldKind::Bool;
-    else if constexpr (std::is_integral_v<F> || std::is_enum_v<F>) return FieldKind::Int;
-    else if constexpr (std::is_floating_point_v<F>) return FieldKind::Float;
-    else if constexpr (std::is_same_v<F, std::string>) return FieldKind::String;
-    else if constexpr (std::is_same_v<F, Vector2>) return FieldKind::Vector2;
-    else if constexpr (std::is_same_v<F, Vector3>) return FieldKind::Vector3;
-    else if constexpr (std::is_same_v<F, Quaternion>) return FieldKind::Quaternion;
-    else if constexpr (std::is_same_v<F, Color>) return FieldKind::Color;
-    else if constexpr (IsRef<F>::value) return FieldKind::Ref;
-    else if constexpr (std::is_same_v<F, Event>) return FieldKind::Event;
-    else if constexpr (IsVector<F>::value) return FieldKind::List;
-    else static_assert(sizeof(F) == 0, "field type not supported by reflection");
+    if constexpr (std::is_same_v<F, bool>)
+        return FieldKind::Bool;
+    else if constexpr (std::is_integral_v<F> || std::is_enum_v<F>)
+        return FieldKind::Int;
+    else if constexpr (std::is_floating_point_v<F>)
+        return FieldKind::Float;
+    else if constexpr (std::is_same_v<F, std::string>)
+        return FieldKind::String;
+    else if constexpr (std::is_same_v<F, Vector2>)
+        return FieldKind::Vector2;
+    else if constexpr (std::is_same_v<F, Vector3>)
+        return FieldKind::Vector3;
+    else if constexpr (std::is_same_v<F, Quaternion>)
+        return FieldKind::Quaternion;
+    else if constexpr (std::is_same_v<F, Color>)
+        return FieldKind::Color;
+    else if constexpr (IsRef<F>::value)
+        return FieldKind::Ref;
+    else if constexpr (std::is_same_v<F, Event>)
+        return FieldKind::Event;
+    else if constexpr (IsVector<F>::value)
+        return FieldKind::List;
+    else
+        static_assert(sizeof(F) == 0, "field type not supported by reflection");
 }
 
 template <class F>
@@ -162,13 +174,18 @@ std::array<char, 16> MemberKey(M m) {
 template <class A>
 constexpr ArgKind ArgKindOf() {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_integral_v<D>) return ArgKind::Int;
-    else if constexpr (std::is_floating_point_v<D>) return ArgKind::Float;
+    if constexpr (std::is_same_v<D, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<D>)
+        return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<D>)
+        return ArgKind::Float;
     else if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
         return ArgKind::String;
-    else if constexpr (std::is_pointer_v<D>) return ArgKind::Object;
-    else static_assert(sizeof(D) == 0, "method argument must be int, float, bool, string or object pointer");
+    else if constexpr (std::is_pointer_v<D>)
+        return ArgKind::Object;
+    else
+        static_assert(sizeof(D) == 0, "method argument must be int, float, bool, string or object pointer");
 }
 
 template <class A>
@@ -229,7 +246,9 @@ public:
     TypeBuilder& method(const char* name, R (C::*m)(A)) {
         MethodInfo mi = base<R>(name, m);
         mi.arg = detail::ArgKindOf<A>();
-        auto invoke = [m](Object* o, const Arg& a) -> R { return (static_cast<T*>(o)->*m)(detail::ArgAs<A>(a)); };
+        auto invoke = [m](Object* o, const Arg& a) -> R {
+            return (static_cast<T*>(o)->*m)(detail::ArgAs<A>(a));
+        };
         bind<R>(mi, invoke);
         info_.methods.push_back(std::move(mi));
         return *this;
@@ -262,36 +281,37 @@ constexpr bool Overrides(void (C::*)()) {
 }  // namespace engine
 
 // Declares a reflected class; put it first in the class body. Base is the direct base class.
-#define CSIM_CLASS(T, Base)                                                        \
-public:                                                                            \
-    using Super = Base;                                                            \
-    using csimSelf = T;                                                            \
-    static const ::engine::TypeInfo& StaticType();                                 \
-    const ::engine::TypeInfo& typeInfo() const override { return StaticType(); }   \
-    template <class Self = T>                                                      \
-    static unsigned csimCallbackMask() {                                           \
-        unsigned mask = 0;                                                         \
-        if constexpr (requires { &Self::Update; })                                 \
-            mask |= ::engine::detail::Overrides(&Self::Update) ? 1u : 0u;          \
-        if constexpr (requires { &Self::FixedUpdate; })                            \
-            mask |= ::engine::detail::Overrides(&Self::FixedUpdate) ? 2u : 0u;     \
-        if constexpr (requires { &Self::LateUpdate; })                             \
-            mask |= ::engine::detail::Overrides(&Self::LateUpdate) ? 4u : 0u;      \
-        return mask;                                                               \
-    }                                                                              \
-                                                                                   \
+#define CSIM_CLASS(T, Base)                                                    \
+public:                                                                        \
+    using Super = Base;                                                        \
+    using csimSelf = T;                                                        \
+    static const ::engine::TypeInfo& StaticType();                             \
+    const ::engine::TypeInfo& typeInfo() const override {                      \
+        return StaticType();                                                   \
+    }                                                                          \
+    template <class Self = T>                                                  \
+    static unsigned csimCallbackMask() {                                       \
+        unsigned mask = 0;                                                     \
+        if constexpr (requires { &Self::Update; })                             \
+            mask |= ::engine::detail::Overrides(&Self::Update) ? 1u : 0u;      \
+        if constexpr (requires { &Self::FixedUpdate; })                        \
+            mask |= ::engine::detail::Overrides(&Self::FixedUpdate) ? 2u : 0u; \
+        if constexpr (requires { &Self::LateUpdate; })                         \
+            mask |= ::engine::detail::Overrides(&Self::LateUpdate) ? 4u : 0u;  \
+        return mask;                                                           \
+    }                                                                          \
+                                                                               \
 private:
 
 // Defines the reflection table of T; write it in T's namespace, followed by a block that lists
 // CSIM_FIELD(name) and CSIM_METHOD(name) entries.
-#define CSIM_REFLECT(T)                                                                   \
-    static void csim_reflect_##T(::engine::TypeBuilder<T>& r);                            \
-    const ::engine::TypeInfo& T::StaticType() {                                           \
-        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Register<T>(#T,   \
-                                                                                    &csim_reflect_##T); \
-        return info;                                                                      \
-    }                                                                                     \
-    [[maybe_unused]] static const ::engine::TypeInfo& csim_registered_##T = T::StaticType(); \
+#define CSIM_REFLECT(T)                                                                                     \
+    static void csim_reflect_##T(::engine::TypeBuilder<T>& r);                                              \
+    const ::engine::TypeInfo& T::StaticType() {                                                             \
+        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Register<T>(#T, &csim_reflect_##T); \
+        return info;                                                                                        \
+    }                                                                                                       \
+    [[maybe_unused]] static const ::engine::TypeInfo& csim_registered_##T = T::StaticType();                \
     static void csim_reflect_##T([[maybe_unused]] ::engine::TypeBuilder<T>& r)
 
 #define CSIM_FIELD(name) r.field(#name, &std::remove_reference_t<decltype(r)>::Type::name)

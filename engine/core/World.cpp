@@ -47,7 +47,9 @@ World::~World() {
     }
 }
 
-World* World::current() { return g_current; }
+World* World::current() {
+    return g_current;
+}
 
 void World::MakeCurrent() {
     if (g_current == this) return;
@@ -56,19 +58,24 @@ void World::MakeCurrent() {
     Services::SetCurrent(services_.get());
 }
 
-bool World::quitRequested() const { return services_->app && services_->app->quitRequested(); }
+bool World::quitRequested() const {
+    return services_->app && services_->app->quitRequested();
+}
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
     WorldSystem* raw = system.get();
     systemsByType_[type] = raw;
-    auto at = std::upper_bound(systems_.begin(), systems_.end(), raw->priority(),
-                               [](int p, const std::unique_ptr<WorldSystem>& s) { return p < s->priority(); });
+    auto at =
+        std::upper_bound(systems_.begin(), systems_.end(), raw->priority(),
+                         [](int p, const std::unique_ptr<WorldSystem>& s) { return p < s->priority(); });
     systems_.insert(at, std::move(system));
 }
 
 // ---- frame loop -------------------------------------------------------------------------------
 
-void World::Step() { Step(frameTime_); }
+void World::Step() {
+    Step(frameTime_);
+}
 
 void World::Step(float dt) {
     MakeCurrent();
@@ -86,15 +93,15 @@ void World::Step(float dt) {
     };
     eachSystem([&](WorldSystem& s) { s.OnFrameStart(*this); });  // 1
     eachSystem([&](WorldSystem& s) { s.OnInput(*this); });       // 2
-    RunStarts();                                                  // 3
-    RunFixedSteps();                                              // 4
-    RunList(kUpdate, "Update");                                   // 5
-    scheduler_->RunDueInvokes();                                  // 6
+    RunStarts();                                                 // 3
+    RunFixedSteps();                                             // 4
+    RunList(kUpdate, "Update");                                  // 5
+    scheduler_->RunDueInvokes();                                 // 6
     scheduler_->ResumeTimed();
     eachSystem([&](WorldSystem& s) { s.OnAfterUpdate(*this); });
-    RunList(kLate, "LateUpdate");                                 // 7
+    RunList(kLate, "LateUpdate");  // 7
     eachSystem([&](WorldSystem& s) { s.OnLateFrame(*this); });
-    FlushDestroys();                                              // 8
+    FlushDestroys();  // 8
     eachSystem([&](WorldSystem& s) { s.OnEndOfFrame(*this); });
     scheduler_->ResumeEndOfFrame();
 }
@@ -342,7 +349,8 @@ void World::AddRoot(GameObject* go, int index) {
 }
 
 void World::RemoveRoot(GameObject* go) {
-    if (SceneRecord* s = scene(go->sceneId_)) s->roots.erase(std::remove(s->roots.begin(), s->roots.end(), go), s->roots.end());
+    if (SceneRecord* s = scene(go->sceneId_))
+        s->roots.erase(std::remove(s->roots.begin(), s->roots.end(), go), s->roots.end());
 }
 
 void World::SetSceneRecursive(GameObject* go, int sceneId) {
@@ -353,7 +361,8 @@ void World::SetSceneRecursive(GameObject* go, int sceneId) {
 void World::DontDestroyOnLoad(GameObject* go) {
     if (!go) return;
     GameObject* root = go->transform_->root()->gameObject();
-    if (root != go) Log().warn("DontDestroyOnLoad: '{}' is not a root; keeping its root '{}'", go->path(), root->name());
+    if (root != go)
+        Log().warn("DontDestroyOnLoad: '{}' is not a root; keeping its root '{}'", go->path(), root->name());
     if (root->sceneId_ == kDontDestroyOnLoadScene) return;
     RemoveRoot(root);
     SetSceneRecursive(root, kDontDestroyOnLoadScene);
@@ -569,7 +578,8 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
                 root->transform_->SetParent(parent, false);
             }
         } else {
-            root->transform_->SetPositionAndRotation(original->transform_->position(), original->transform_->rotation());
+            root->transform_->SetPositionAndRotation(original->transform_->position(),
+                                                     original->transform_->rotation());
         }
     }
     ActivateNew({root});
@@ -607,10 +617,24 @@ void World::ForEachObject(const std::function<void(GameObject*)>& fn, bool inclu
     bool stop = false;
     for (const SceneRecord& s : scenes_) {
         if (s.id == kTemplateScene || s.id == kDontDestroyOnLoadScene) continue;
-        for (GameObject* r : s.roots) Walk(r, includeInactive, [&](GameObject* g) { fn(g); return true; }, stop);
+        for (GameObject* r : s.roots)
+            Walk(
+                r, includeInactive,
+                [&](GameObject* g) {
+                    fn(g);
+                    return true;
+                },
+                stop);
     }
     if (const SceneRecord* d = scene(kDontDestroyOnLoadScene))
-        for (GameObject* r : d->roots) Walk(r, includeInactive, [&](GameObject* g) { fn(g); return true; }, stop);
+        for (GameObject* r : d->roots)
+            Walk(
+                r, includeInactive,
+                [&](GameObject* g) {
+                    fn(g);
+                    return true;
+                },
+                stop);
 }
 
 void World::VisitComponents(bool includeInactive, const std::function<bool(Component*)>& fn) const {
@@ -735,8 +759,12 @@ World& Current(const char* what) {
 }
 }  // namespace
 
-void Destroy(Object* target, float delaySeconds) { Current("Destroy").Destroy(target, delaySeconds); }
-void DestroyImmediate(Object* target) { Current("DestroyImmediate").DestroyImmediate(target); }
+void Destroy(Object* target, float delaySeconds) {
+    Current("Destroy").Destroy(target, delaySeconds);
+}
+void DestroyImmediate(Object* target) {
+    Current("DestroyImmediate").DestroyImmediate(target);
+}
 GameObject* Instantiate(const GameObject* original, Transform* parent) {
     return Current("Instantiate").Instantiate(original, parent);
 }
@@ -744,6 +772,8 @@ GameObject* Instantiate(const GameObject* original, Vector3 positionWorld, Quate
                         Transform* parent) {
     return Current("Instantiate").Instantiate(original, positionWorld, rotationWorld, parent);
 }
-void DontDestroyOnLoad(GameObject* go) { Current("DontDestroyOnLoad").DontDestroyOnLoad(go); }
+void DontDestroyOnLoad(GameObject* go) {
+    Current("DontDestroyOnLoad").DontDestroyOnLoad(go);
+}
 
 }  // namespace engine

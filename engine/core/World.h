@@ -27,12 +27,12 @@ class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
     virtual int priority() const { return 0; }
-    virtual void OnFrameStart(World&) {}                ///< phase 1
-    virtual void OnInput(World&) {}                     ///< phase 2
-    virtual void OnFixedStep(World&, float /*dt*/) {}   ///< phase 4, after FixedUpdate
-    virtual void OnAfterUpdate(World&) {}               ///< after phase 6: animation, tweens
-    virtual void OnLateFrame(World&) {}                 ///< after LateUpdate
-    virtual void OnEndOfFrame(World&) {}                ///< phase 8, after the destroys
+    virtual void OnFrameStart(World&) {}               ///< phase 1
+    virtual void OnInput(World&) {}                    ///< phase 2
+    virtual void OnFixedStep(World&, float /*dt*/) {}  ///< phase 4, after FixedUpdate
+    virtual void OnAfterUpdate(World&) {}              ///< after phase 6: animation, tweens
+    virtual void OnLateFrame(World&) {}                ///< after LateUpdate
+    virtual void OnEndOfFrame(World&) {}               ///< phase 8, after the destroys
     virtual void OnSceneClosing(World&, int /*sceneId*/) {}
 };
 
@@ -46,9 +46,9 @@ struct SceneRecord {
 };
 
 struct WorldOptions {
-    float frameTime = 1.0f / 60.0f;  ///< headless frame step in seconds
-    std::unique_ptr<PrefsStore> prefs;  ///< in-memory store when null
-    std::unique_ptr<Services> services; ///< headless services when null
+    float frameTime = 1.0f / 60.0f;      ///< headless frame step in seconds
+    std::unique_ptr<PrefsStore> prefs;   ///< in-memory store when null
+    std::unique_ptr<Services> services;  ///< headless services when null
 };
 
 class World {
@@ -66,7 +66,7 @@ public:
     void MakeCurrent();
 
     // Frame loop.
-    void Step();                 ///< one frame of the configured frame time
+    void Step();  ///< one frame of the configured frame time
     void Step(float unscaledDt);
     void RunFrames(int n);
     /// Steps frames until `seconds` of unscaled time have passed.

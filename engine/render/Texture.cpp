@@ -5,7 +5,10 @@
 namespace engine {
 
 CSIM_REFLECT(Texture) {}
-CSIM_REFLECT(Sprite) { CSIM_FIELD(texture); CSIM_FIELD(pixelsPerUnit); }
+CSIM_REFLECT(Sprite) {
+    CSIM_FIELD(texture);
+    CSIM_FIELD(pixelsPerUnit);
+}
 
 Texture::Texture(std::string_view assetName, int width, int height, std::vector<uint8_t> rgba) {
     name_ = assetName;
@@ -18,7 +21,8 @@ Texture::Texture(std::string_view assetName, int width, int height, std::vector<
 
 Sprite::Sprite(std::string_view assetName, Ref<Texture> tex) : texture(tex) {
     name_ = assetName;
-    if (Texture* t = tex.get()) rect = Rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
+    if (Texture* t = tex.get())
+        rect = Rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
 }
 
 }  // namespace engine

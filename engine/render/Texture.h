@@ -29,7 +29,7 @@ public:
     Sprite(std::string_view assetName, Ref<Texture> tex);
 
     Ref<Texture> texture;
-    Rect rect;                ///< pixels within the texture; empty = the whole texture
+    Rect rect;  ///< pixels within the texture; empty = the whole texture
     float pixelsPerUnit = 100;
 };
 

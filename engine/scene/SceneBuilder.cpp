@@ -1078,7 +1078,8 @@ void SceneBuilder::ResolveEvent(const Pending& p) {
             m = go->typeInfo().FindMethod(method);
             if (!m || !m->call) {
                 Error(SceneErrorKind::UnknownMethod, p.file, p.node, at.label,
-                      "GameObject has no method '" + method + "' (known: " + go->typeInfo().KnownMethods() + ")");
+                      "GameObject has no method '" + method + "' (known: " + go->typeInfo().KnownMethods() +
+                          ")");
                 continue;
             }
         } else if (b.contains("component")) {

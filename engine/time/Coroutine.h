@@ -78,15 +78,23 @@ struct WaitAwaiter {
 }  // namespace detail
 
 /// Waits in scaled game time; never completes while the time scale is 0.
-inline detail::WaitAwaiter WaitForSeconds(float seconds) { return {WaitKind::Seconds, seconds, {}, 0}; }
+inline detail::WaitAwaiter WaitForSeconds(float seconds) {
+    return {WaitKind::Seconds, seconds, {}, 0};
+}
 /// Waits in unscaled time; goes on while the game is paused.
 inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
     return {WaitKind::SecondsRealtime, seconds, {}, 0};
 }
 /// Resumes in the next frame (the engine's `yield return null`).
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}, 0}; }
-inline detail::WaitAwaiter WaitForFixedUpdate() { return {WaitKind::FixedUpdate, 0, {}, 0}; }
-inline detail::WaitAwaiter WaitForEndOfFrame() { return {WaitKind::EndOfFrame, 0, {}, 0}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0, {}, 0};
+}
+inline detail::WaitAwaiter WaitForFixedUpdate() {
+    return {WaitKind::FixedUpdate, 0, {}, 0};
+}
+inline detail::WaitAwaiter WaitForEndOfFrame() {
+    return {WaitKind::EndOfFrame, 0, {}, 0};
+}
 /// Checked once a frame from the next frame on.
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     return {WaitKind::Until, 0, std::move(predicate), 0};
@@ -95,6 +103,8 @@ inline detail::WaitAwaiter WaitWhile(std::function<bool()> predicate) {
     return {WaitKind::Until, 0, [p = std::move(predicate)] { return !p(); }, 0};
 }
 /// Waits until another coroutine, started with StartCoroutine, has finished.
-inline detail::WaitAwaiter operator co_await(CoroutineHandle h) { return {WaitKind::Child, 0, {}, h.id}; }
+inline detail::WaitAwaiter operator co_await(CoroutineHandle h) {
+    return {WaitKind::Child, 0, {}, h.id};
+}
 
 }  // namespace engine

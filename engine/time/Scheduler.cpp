@@ -24,10 +24,10 @@ Scheduler::~Scheduler() {
         if (rec->handle) rec->handle.destroy();
 }
 
-void Scheduler::AddInvoke(Behaviour* owner, std::string name, std::array<char, 16> key, std::function<void()> fn,
-                          double delay, double repeat) {
-    invokes_.push_back(InvokeRec{owner, std::move(name), key, std::move(fn), time_.time + std::max(0.0, delay),
-                                 repeat, nextSeq_++});
+void Scheduler::AddInvoke(Behaviour* owner, std::string name, std::array<char, 16> key,
+                          std::function<void()> fn, double delay, double repeat) {
+    invokes_.push_back(InvokeRec{owner, std::move(name), key, std::move(fn),
+                                 time_.time + std::max(0.0, delay), repeat, nextSeq_++});
 }
 
 namespace {
@@ -44,14 +44,16 @@ void Scheduler::CancelInvoke(const Behaviour* owner, std::string_view name, cons
         if (r.owner == owner && Matches(r.name, r.key, name, key)) r.cancelled = true;
 }
 
-bool Scheduler::IsInvoking(const Behaviour* owner, std::string_view name, const std::array<char, 16>* key) const {
+bool Scheduler::IsInvoking(const Behaviour* owner, std::string_view name,
+                           const std::array<char, 16>* key) const {
     for (auto& r : invokes_)
         if (!r.cancelled && r.owner == owner && Matches(r.name, r.key, name, key)) return true;
     return false;
 }
 
 size_t Scheduler::pendingInvokes() const {
-    return static_cast<size_t>(std::count_if(invokes_.begin(), invokes_.end(), [](auto& r) { return !r.cancelled; }));
+    return static_cast<size_t>(
+        std::count_if(invokes_.begin(), invokes_.end(), [](auto& r) { return !r.cancelled; }));
 }
 
 void Scheduler::RunDueInvokes() {
@@ -114,7 +116,8 @@ bool Scheduler::IsRunning(uint64_t id) const {
 }
 
 size_t Scheduler::runningCoroutines() const {
-    return static_cast<size_t>(std::count_if(coroutines_.begin(), coroutines_.end(), [](auto& r) { return !r->finished; }));
+    return static_cast<size_t>(
+        std::count_if(coroutines_.begin(), coroutines_.end(), [](auto& r) { return !r->finished; }));
 }
 
 void Scheduler::Resume(CoRec& rec) {
@@ -129,7 +132,8 @@ void Scheduler::Resume(CoRec& rec) {
             std::rethrow_exception(p.error);
         } catch (const std::exception& e) {
             World* w = rec.owner->gameObject() ? rec.owner->gameObject()->world() : nullptr;
-            if (w) w->LogCallbackError(rec.owner, rec.name.empty() ? "coroutine" : rec.name.c_str(), e.what());
+            if (w)
+                w->LogCallbackError(rec.owner, rec.name.empty() ? "coroutine" : rec.name.c_str(), e.what());
         }
         Finish(rec);
         return;
@@ -156,7 +160,8 @@ void Scheduler::Finish(CoRec& rec) {
     rec.handle = {};
     auto waiters = std::move(rec.waiters);
     for (uint64_t w : waiters)
-        if (CoRec* parent = FindRec(w); parent && parent->handle.promise().wait == WaitKind::Child) Resume(*parent);
+        if (CoRec* parent = FindRec(w); parent && parent->handle.promise().wait == WaitKind::Child)
+            Resume(*parent);
 }
 
 void Scheduler::RequestStop(CoRec& rec) {
@@ -206,11 +211,16 @@ void Scheduler::ResumeTimed() {
     ResumeWhere([&](Coroutine::promise_type& p) {
         if (p.yieldFrame >= frame) return false;
         switch (p.wait) {
-            case WaitKind::NextFrame: return true;
-            case WaitKind::Seconds: return time_.time >= p.wakeAt;
-            case WaitKind::SecondsRealtime: return time_.realtimeSinceStartup >= p.wakeAt;
-            case WaitKind::Until: return p.until && p.until();
-            default: return false;
+            case WaitKind::NextFrame:
+                return true;
+            case WaitKind::Seconds:
+                return time_.time >= p.wakeAt;
+            case WaitKind::SecondsRealtime:
+                return time_.realtimeSinceStartup >= p.wakeAt;
+            case WaitKind::Until:
+                return p.until && p.until();
+            default:
+                return false;
         }
     });
 }
@@ -224,8 +234,9 @@ void Scheduler::ResumeEndOfFrame() {
 }
 
 void Scheduler::Compact() {
-    coroutines_.erase(std::remove_if(coroutines_.begin(), coroutines_.end(), [](auto& r) { return r->finished; }),
-                      coroutines_.end());
+    coroutines_.erase(
+        std::remove_if(coroutines_.begin(), coroutines_.end(), [](auto& r) { return r->finished; }),
+        coroutines_.end());
 }
 
 }  // namespace engine

@@ -10,7 +10,7 @@ struct TimeState {
     float unscaledDeltaTime = 0;  ///< seconds of this frame before scaling
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;
-    double time = 0;              ///< scaled seconds since start, at the start of this frame
+    double time = 0;  ///< scaled seconds since start, at the start of this frame
     double unscaledTime = 0;
     double fixedTime = 0;
     double realtimeSinceStartup = 0;

@@ -1,8 +1,8 @@
 #include "game/core/AudioManager.h"
 
 #include "engine/core/Reflect.h"
-#include "engine/ui/UiHelpers.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/UiHelpers.h"
 #include "game/core/Keys.h"
 
 namespace game {
@@ -32,7 +32,9 @@ CSIM_REFLECT(AudioManager) {
 
 Ref<AudioManager> AudioManager::Static;
 
-void AudioManager::Awake() { Static = this; }
+void AudioManager::Awake() {
+    Static = this;
+}
 
 void AudioManager::Start() {
     if (GameObject* g = soundImage.get()) soundImg_ = g->GetComponent<Image>();
@@ -68,9 +70,15 @@ void AudioManager::PlayOnce(const Ref<AudioClip>& clip) {
     if (AudioSource* s = soundGo.get()) s->PlayOneShot(clip.get(), 1.0f);
 }
 
-void AudioManager::clickSound() { PlayOnce(buttonClick); }
-void AudioManager::ErrorSoundFun() { PlayOnce(ErrorSound); }
-void AudioManager::loadNextLvlSoundFun() { PlayOnce(loadNextLvlSound); }
+void AudioManager::clickSound() {
+    PlayOnce(buttonClick);
+}
+void AudioManager::ErrorSoundFun() {
+    PlayOnce(ErrorSound);
+}
+void AudioManager::loadNextLvlSoundFun() {
+    PlayOnce(loadNextLvlSound);
+}
 
 void AudioManager::soundBtnClick() {
     if (PlayerPrefs::GetInt(keys::Sounds) != 0) {

@@ -128,17 +128,41 @@ inline constexpr K FreeRoam = "FreeRoam";
 
 // Keys built from a prefix and a decimal number.
 std::string Numbered(std::string_view prefix, int n);
-inline std::string excvtrtex(int n) { return Numbered("excvtrtex", n); }
-inline std::string forklifttex(int n) { return Numbered("forklifttex", n); }
-inline std::string loadertex(int n) { return Numbered("loadertex", n); }
-inline std::string cranetex(int n) { return Numbered("cranetex", n); }
-inline std::string MissionDone(int i) { return Numbered("Mission", i); }  ///< "Mission0".."Mission14"
-inline std::string FirstAttemptexvtr(int n) { return Numbered("FirstAttemptexvtr", n); }
-inline std::string FirstAttemptmexvtr(int n) { return Numbered("FirstAttemptmexvtr", n); }
-inline std::string FirstAttemptfork(int n) { return Numbered("FirstAttemptfork", n); }
-inline std::string FirstAttemptload(int n) { return Numbered("FirstAttemptload", n); }
-inline std::string FirstAttemptcrane(int n) { return Numbered("FirstAttemptcrane", n); }
-inline std::string FirstAttemptConstructoinmode(int n) { return Numbered("FirstAttemptConstructoinmode", n); }
-inline std::string FirstAttemptRoadConstructoinmode(int n) { return Numbered("FirstAttemptRoadConstructoinmode", n); }
+inline std::string excvtrtex(int n) {
+    return Numbered("excvtrtex", n);
+}
+inline std::string forklifttex(int n) {
+    return Numbered("forklifttex", n);
+}
+inline std::string loadertex(int n) {
+    return Numbered("loadertex", n);
+}
+inline std::string cranetex(int n) {
+    return Numbered("cranetex", n);
+}
+inline std::string MissionDone(int i) {
+    return Numbered("Mission", i);
+}  ///< "Mission0".."Mission14"
+inline std::string FirstAttemptexvtr(int n) {
+    return Numbered("FirstAttemptexvtr", n);
+}
+inline std::string FirstAttemptmexvtr(int n) {
+    return Numbered("FirstAttemptmexvtr", n);
+}
+inline std::string FirstAttemptfork(int n) {
+    return Numbered("FirstAttemptfork", n);
+}
+inline std::string FirstAttemptload(int n) {
+    return Numbered("FirstAttemptload", n);
+}
+inline std::string FirstAttemptcrane(int n) {
+    return Numbered("FirstAttemptcrane", n);
+}
+inline std::string FirstAttemptConstructoinmode(int n) {
+    return Numbered("FirstAttemptConstructoinmode", n);
+}
+inline std::string FirstAttemptRoadConstructoinmode(int n) {
+    return Numbered("FirstAttemptRoadConstructoinmode", n);
+}
 
 }  // namespace game::keys

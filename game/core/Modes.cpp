@@ -11,8 +11,8 @@ namespace k = keys;
 
 namespace {
 constexpr std::array<ModeInfo, 14> kModes = {{
-    {Mode::AutoExcavator, "auto excavator", k::selectexcavator, k::excvatorlevelstart, k::excavatorlevelsplayed, "",
-     k::AutoExcavatorModeSt, 2, ""},
+    {Mode::AutoExcavator, "auto excavator", k::selectexcavator, k::excvatorlevelstart,
+     k::excavatorlevelsplayed, "", k::AutoExcavatorModeSt, 2, ""},
     {Mode::ManualExcavator, "manual excavator", k::selectmanualexcavator, k::manualexcvatorlevelstart,
      k::ManualExvtrlevelsplayed, k::ManualEXC_Unlocked, k::ExcavatorModeSt, 2, ""},
     {Mode::Forklift, "forklift", k::selectforklift, k::forkliftlevelstart, k::forkliftlevelsplayed,
@@ -22,8 +22,8 @@ constexpr std::array<ModeInfo, 14> kModes = {{
     {Mode::Crane, "crane", k::selectCrane, k::Cranelevelstart, k::cranelevelsplayed, k::Crane_Unlocked,
      k::CraneModeSt, 2, ""},
     {Mode::SteerLoader, "steering loader", k::selectSteerLoader, k::Steerloaderlevelstart, "", "", "", 2, ""},
-    {Mode::SteerExcavator, "steering excavator", k::selectSteerExcavator, k::Steerexcvatorlevelstart, "", "", "", 2,
-     ""},
+    {Mode::SteerExcavator, "steering excavator", k::selectSteerExcavator, k::Steerexcvatorlevelstart, "", "",
+     "", 2, ""},
     {Mode::HouseConstruction, "house construction", k::ConstructionMode, k::constructionlevelstart,
      k::Constructoinlevelsplayed, "", k::HouseConstructionModeSt, 2, ""},
     {Mode::RoadConstruction, "road construction", k::RoadConstructionMode, k::roadconstructionlevelstart,
@@ -37,10 +37,10 @@ constexpr std::array<ModeInfo, 14> kModes = {{
     {Mode::Puzzle, "puzzle", "", k::PuzzleLevelSelected, k::PuzzleLevelUnlocked, "", "", -1, "PuzzleMode"},
 }};
 
-constexpr std::array<Mode, 11> kShared = {Mode::AutoExcavator, Mode::ManualExcavator,  Mode::Forklift,
-                                          Mode::Loader,        Mode::Crane,            Mode::SteerLoader,
-                                          Mode::SteerExcavator, Mode::HouseConstruction, Mode::RoadConstruction,
-                                          Mode::Stunt,         Mode::FreeRoam};
+constexpr std::array<Mode, 11> kShared = {
+    Mode::AutoExcavator, Mode::ManualExcavator, Mode::Forklift,          Mode::Loader,           Mode::Crane,
+    Mode::SteerLoader,   Mode::SteerExcavator,  Mode::HouseConstruction, Mode::RoadConstruction, Mode::Stunt,
+    Mode::FreeRoam};
 
 constexpr std::array<MissionInfo, 15> kMissions = {{
     {"ExcavatorMode", Mode::ManualExcavator, 1, k::manualexcvatorlevelstart, 4, 1, 0},
@@ -60,18 +60,30 @@ constexpr std::array<MissionInfo, 15> kMissions = {{
     {"CraneL2", Mode::Crane, 7, k::Cranelevelstart, 9, 1, 14},
 }};
 
-constexpr std::array<Mode, 8> kEntryOrder = {Mode::AutoExcavator,    Mode::Forklift,         Mode::Loader,
-                                             Mode::Crane,            Mode::ManualExcavator,  Mode::RoadConstruction,
-                                             Mode::HouseConstruction, Mode::Stunt};
+constexpr std::array<Mode, 8> kEntryOrder = {
+    Mode::AutoExcavator,    Mode::Forklift,          Mode::Loader, Mode::Crane, Mode::ManualExcavator,
+    Mode::RoadConstruction, Mode::HouseConstruction, Mode::Stunt};
 
-void SetFlag(std::string_view key) { PlayerPrefs::SetInt(key, 1); }
+void SetFlag(std::string_view key) {
+    PlayerPrefs::SetInt(key, 1);
+}
 }  // namespace
 
-std::span<const ModeInfo> Modes() { return kModes; }
-const ModeInfo& ModeOf(Mode m) { return kModes[static_cast<size_t>(m)]; }
-std::span<const Mode> SharedSceneModes() { return kShared; }
-std::span<const MissionInfo> Missions() { return kMissions; }
-std::span<const Mode> FreeRoamEntryOrder() { return kEntryOrder; }
+std::span<const ModeInfo> Modes() {
+    return kModes;
+}
+const ModeInfo& ModeOf(Mode m) {
+    return kModes[static_cast<size_t>(m)];
+}
+std::span<const Mode> SharedSceneModes() {
+    return kShared;
+}
+std::span<const MissionInfo> Missions() {
+    return kMissions;
+}
+std::span<const Mode> FreeRoamEntryOrder() {
+    return kEntryOrder;
+}
 
 const MissionInfo* FindMission(std::string_view id) {
     for (const auto& m : kMissions)

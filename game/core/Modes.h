@@ -29,13 +29,13 @@ enum class Mode {
 struct ModeInfo {
     Mode mode;
     std::string_view name;
-    std::string_view selectionFlag;   ///< empty: the mode has its own scene
-    std::string_view levelStartKey;   ///< empty for free roam
-    std::string_view levelsPlayedKey; ///< empty where the mode keeps no progress
-    std::string_view unlockFlag;      ///< empty: always open
+    std::string_view selectionFlag;    ///< empty: the mode has its own scene
+    std::string_view levelStartKey;    ///< empty for free roam
+    std::string_view levelsPlayedKey;  ///< empty where the mode keeps no progress
+    std::string_view unlockFlag;       ///< empty: always open
     std::string_view freeRoamEntryKey;
-    int sceneBuildIndex;              ///< 2 for the shared gameplay scene, -1 for a named scene
-    std::string_view sceneName;       ///< the named scene where sceneBuildIndex is -1
+    int sceneBuildIndex;         ///< 2 for the shared gameplay scene, -1 for a named scene
+    std::string_view sceneName;  ///< the named scene where sceneBuildIndex is -1
 };
 
 std::span<const ModeInfo> Modes();
@@ -44,13 +44,13 @@ const ModeInfo& ModeOf(Mode m);
 std::span<const Mode> SharedSceneModes();
 
 struct MissionInfo {
-    std::string_view id;          ///< value of "Mission"
+    std::string_view id;  ///< value of "Mission"
     Mode mode;
-    int levelLaunched;            ///< written to "MissionNum"
-    std::string_view targetKey;   ///< level-start key checked when Next is pressed
+    int levelLaunched;           ///< written to "MissionNum"
+    std::string_view targetKey;  ///< level-start key checked when Next is pressed
     int targetLevel;
-    int targetKeyDefault;         ///< what an absent target key reads as
-    int doneIndex;                ///< "Mission<doneIndex>" is set to 1 when done
+    int targetKeyDefault;  ///< what an absent target key reads as
+    int doneIndex;         ///< "Mission<doneIndex>" is set to 1 when done
 };
 
 std::span<const MissionInfo> Missions();

@@ -46,6 +46,8 @@ void SplashScript::StartGame() {
     SceneManager::LoadScene(scenes::kMainMenu);
 }
 
-void SplashScript::Privacypolicy_call() { Application::OpenURL(CSIM_PRIVACY_POLICY_URL); }
+void SplashScript::Privacypolicy_call() {
+    Application::OpenURL(CSIM_PRIVACY_POLICY_URL);
+}
 
 }  // namespace game

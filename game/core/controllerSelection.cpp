@@ -15,7 +15,9 @@ CSIM_REFLECT(controllerSelection) {
     CSIM_METHOD(changeController);
 }
 
-void controllerSelection::OnEnable() { Highlight(PlayerPrefs::GetInt(keys::controls)); }
+void controllerSelection::OnEnable() {
+    Highlight(PlayerPrefs::GetInt(keys::controls));
+}
 
 void controllerSelection::Highlight(int option) {
     for (auto& img : BgImg)
@@ -30,10 +32,17 @@ void controllerSelection::changeController(int option) {
     if (AudioManager* a = AudioManager::Static.get()) a->clickSound();
     Highlight(option);
     switch (option) {
-        case 0: VehicleController::SetInputMode(VehicleInputMode::SteeringWheel); break;
-        case 1: VehicleController::SetInputMode(VehicleInputMode::TouchButtons); break;
-        case 2: VehicleController::SetInputMode(VehicleInputMode::Tilt); break;
-        default: break;
+        case 0:
+            VehicleController::SetInputMode(VehicleInputMode::SteeringWheel);
+            break;
+        case 1:
+            VehicleController::SetInputMode(VehicleInputMode::TouchButtons);
+            break;
+        case 2:
+            VehicleController::SetInputMode(VehicleInputMode::Tilt);
+            break;
+        default:
+            break;
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/Helpers.h"
 #include "engine/core/Reflect.h"
-#include "engine/ui/UiHelpers.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Facades.h"
+#include "engine/ui/UiHelpers.h"
 #include "engine/vehicle/VehicleController.h"
 #include "game/core/DeviceClass.h"
 #include "game/core/Keys.h"
@@ -49,7 +49,9 @@ CSIM_REFLECT(MenuScript) {
 
 Ref<MenuScript> MenuScript::instance;
 
-void MenuScript::Awake() { instance = this; }
+void MenuScript::Awake() {
+    instance = this;
+}
 
 void MenuScript::Start() {
     Handheld::StopActivityIndicator();
@@ -166,6 +168,8 @@ void MenuScript::ShowQuitPAnel() {
     buttonsound();
 }
 
-void MenuScript::QuitGame() { engine::Application::Quit(); }
+void MenuScript::QuitGame() {
+    engine::Application::Quit();
+}
 
 }  // namespace game

@@ -36,7 +36,8 @@ struct RunResult {
 };
 
 RunResult RunGame(const std::string& args) {
-    std::string cmd = std::string(CSIM_BINARY) + " --headless --log-level off --device-memory 4096 " + args + " 2>&1";
+    std::string cmd =
+        std::string(CSIM_BINARY) + " --headless --log-level off --device-memory 4096 " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
@@ -72,12 +73,12 @@ TEST(StartupE2E, FixtureScenesOfAnotherContentFolderAreDrivenFromOutside) {
                           " --script " + (fixtures / "controls.script").string());
     EXPECT_EQ(r.status, 0) << r.output;
     // Falling stones and a truck driven from the keys, through real physics.
-    r = RunGame("--content " + fixtures.string() + " --scene Yard --prefs " + (dir.path / "p.sqlite").string() +
-                " --script " + (fixtures / "yard.script").string());
+    r = RunGame("--content " + fixtures.string() + " --scene Yard --prefs " +
+                (dir.path / "p.sqlite").string() + " --script " + (fixtures / "yard.script").string());
     EXPECT_EQ(r.status, 0) << r.output;
     std::ofstream(dir.path / "locked.script") << "click \"Locked\"\n";
-    r = RunGame("--content " + fixtures.string() + " --prefs " + (dir.path / "p.sqlite").string() + " --script " +
-                (dir.path / "locked.script").string());
+    r = RunGame("--content " + fixtures.string() + " --prefs " + (dir.path / "p.sqlite").string() +
+                " --script " + (dir.path / "locked.script").string());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("is not interactable"), std::string::npos) << r.output;
 }
@@ -101,9 +102,10 @@ TEST(StartupE2E, AcceptingTwiceWritesOnceAndLoadsTheMenuOnce) {
     TempDir dir;
     auto world = Launch(dir.path / "prefs.sqlite");
     int menuLoads = 0;
-    world->GetSystem<engine::SceneSystem>().AddSceneLoadedListener([&](const engine::Scene& s, engine::LoadSceneMode) {
-        if (s.name == "MainMenu") ++menuLoads;
-    });
+    world->GetSystem<engine::SceneSystem>().AddSceneLoadedListener(
+        [&](const engine::Scene& s, engine::LoadSceneMode) {
+            if (s.name == "MainMenu") ++menuLoads;
+        });
     app::Automation driver(*world);
     ASSERT_TRUE(driver.Wait(4.1f).ok);
     ASSERT_TRUE(driver.ExpectActive("/Canvas/PrivacyPanel", true).ok);
@@ -127,7 +129,7 @@ TEST(StartupE2E, ProgressSurvivesInTheStoreFileBetweenLaunches) {
         ASSERT_TRUE(driver.Click("Settings", true).ok);
         ASSERT_TRUE(driver.Click("/Canvas/Settingspanel/SoundRow/Toggle", false).ok);
     }
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(prefs.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     auto world = Launch(prefs);
@@ -148,7 +150,8 @@ TEST(StartupE2E, OneKeepAliveHolderAfterGoingBackAndForth) {
     for (int index : {1, 0, 1, 1, 0}) {
         ASSERT_TRUE(scenes.LoadNow(index).ok);
         world->Step();
-        EXPECT_EQ(world->FindObjectsOfType<game::GmeObjNotDesScriptt>().size(), 1u) << "after loading " << index;
+        EXPECT_EQ(world->FindObjectsOfType<game::GmeObjNotDesScriptt>().size(), 1u)
+            << "after loading " << index;
     }
     EXPECT_TRUE(game::GmeObjNotDesScriptt::Instance() != nullptr);
 }

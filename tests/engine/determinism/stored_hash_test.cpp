@@ -42,12 +42,14 @@ TEST(StoredDeterminism, StonesSettlingInAPit) {
     for (const Vector3& w : walls) {
         GameObject* wall = world.CreateGameObject("Wall");
         wall->transform()->SetPosition(w);
-        wall->AddComponent<BoxCollider>()->size = std::abs(w.x) > 0 ? Vector3{0.4f, 2, 6.8f} : Vector3{6.8f, 2, 0.4f};
+        wall->AddComponent<BoxCollider>()->size =
+            std::abs(w.x) > 0 ? Vector3{0.4f, 2, 6.8f} : Vector3{6.8f, 2, 0.4f};
     }
     for (int i = 0; i < 60; ++i) {
         GameObject* stone = world.CreateGameObject("Stone");
-        stone->transform()->SetPosition(
-            {-2.0f + 0.7f * static_cast<float>(i % 6), 1.0f + 0.6f * static_cast<float>(i / 6), -1.5f + 0.5f * static_cast<float>(i % 5)});
+        stone->transform()->SetPosition({-2.0f + 0.7f * static_cast<float>(i % 6),
+                                         1.0f + 0.6f * static_cast<float>(i / 6),
+                                         -1.5f + 0.5f * static_cast<float>(i % 5)});
         stone->AddComponent<SphereCollider>()->radius = 0.25f;
         stone->AddComponent<Rigidbody>()->mass = 20;
     }

@@ -49,7 +49,9 @@ public:
         co_await WaitForEndOfFrame();
         events.push_back("eof@" + std::to_string(Time::frameCount()));
     }
-    bool Has(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
+    bool Has(const std::string& e) const {
+        return std::find(events.begin(), events.end(), e) != events.end();
+    }
     std::vector<std::string> events;
 };
 CSIM_REFLECT(Timed) {
@@ -146,7 +148,8 @@ TEST_F(SchedulerTest, DeactivationStopsCoroutinesForGoodButNotDelayedCalls) {
     go->SetActive(true);
     world.Advance(1);
     EXPECT_FALSE(t->Has("never"));
-    EXPECT_EQ(std::count_if(t->events.begin(), t->events.end(), [](auto& e) { return e.rfind("Tick", 0) == 0; }), 1)
+    EXPECT_EQ(
+        std::count_if(t->events.begin(), t->events.end(), [](auto& e) { return e.rfind("Tick", 0) == 0; }), 1)
         << "the delayed call still fired on the inactive object";
 }
 

@@ -21,8 +21,8 @@ TEST_F(ModesTest, ProgressRulePaysTheBonusOnlyWhenRaisedToAMultipleOfFive) {
         bool raised;
         int coins;
     };
-    const Case cases[] = {{0, 1, true, 0}, {4, 5, true, 300}, {5, 5, false, 0}, {7, 5, false, 0},
-                          {9, 10, true, 300}, {3, 4, true, 0}, {0, 10, true, 300}};
+    const Case cases[] = {{0, 1, true, 0},    {4, 5, true, 300}, {5, 5, false, 0},  {7, 5, false, 0},
+                          {9, 10, true, 300}, {3, 4, true, 0},   {0, 10, true, 300}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored " << c.stored << ", completed " << c.completed);
         PlayerPrefs::SetInt(keys::loaderlevelsplayed, c.stored);

@@ -22,9 +22,9 @@ TEST(DeviceClassTest, BoundsAreInclusiveAsWritten) {
     struct Case {
         int mb, cls, level, fps;
     };
-    const Case cases[] = {{512, 1, 0, 30},   {1050, 1, 0, 30}, {1051, 2, 0, 30}, {2100, 2, 0, 30},
-                          {2101, 3, 1, 30},  {3150, 3, 1, 30}, {3151, 4, 2, 30}, {6200, 4, 2, 30},
-                          {6201, 5, 4, 60},  {32768, 5, 4, 60}};
+    const Case cases[] = {{512, 1, 0, 30},  {1050, 1, 0, 30}, {1051, 2, 0, 30}, {2100, 2, 0, 30},
+                          {2101, 3, 1, 30}, {3150, 3, 1, 30}, {3151, 4, 2, 30}, {6200, 4, 2, 30},
+                          {6201, 5, 4, 60}, {32768, 5, 4, 60}};
     for (const Case& c : cases) {
         DeviceClass d = DeviceClassForMemory(c.mb);
         EXPECT_EQ(d.qualitySetting, c.cls) << c.mb;
@@ -40,7 +40,8 @@ struct MenuFixture : ::testing::Test {
     World world;
     MenuScript* menu = nullptr;
     Image *arrow = nullptr, *steer = nullptr, *tilt = nullptr, *soundimg = nullptr, *musicimg = nullptr;
-    GameObject *soundOnText = nullptr, *soundOffText = nullptr, *musicOnText = nullptr, *musicOffText = nullptr;
+    GameObject *soundOnText = nullptr, *soundOffText = nullptr, *musicOnText = nullptr,
+               *musicOffText = nullptr;
 
     template <class T, class... A>
     T* Asset(A&&... a) {
@@ -100,8 +101,11 @@ TEST_F(MenuFixture, StoredInputChoiceShowsExactlyOneMark) {
         int setcontrols;
         bool arrows, steering, tilting;
     };
-    const Case cases[] = {{0, true, false, false}, {1, false, true, false}, {2, false, false, true},
-                          {5, true, false, false}, {-1, true, false, false}};
+    const Case cases[] = {{0, true, false, false},
+                          {1, false, true, false},
+                          {2, false, false, true},
+                          {5, true, false, false},
+                          {-1, true, false, false}};
     Build();
     for (const Case& c : cases) {
         PlayerPrefs::SetInt(keys::setcontrols, c.setcontrols);
@@ -189,19 +193,19 @@ struct AudioManagerFixture : MenuFixture {
         GameObject* go = world.CreateGameObject("AudioManager");
         AudioSource* sfx = nullptr;
         {
-        World::ConstructionScope scope(world);
-        manager = go->AddComponent<AudioManager>();
-        sfx = world.CreateGameObject("Sfx")->AddComponent<AudioSource>();
-        sfx->playOnAwake = false;
-        manager->soundGo = sfx;
-        manager->buttonClick = Asset<AudioClip>("click", std::vector<float>(2000, 0.f), 22050);
-        manager->musicGo = menu->Menubackgroundmusic;
-        manager->soundImage = soundimg->gameObject();
-        manager->musicImage = musicimg->gameObject();
-        manager->soundOn = menu->soundOn;
-        manager->soundOff = menu->soundOff;
-        manager->musicOn = menu->musicOn;
-        manager->musicOff = menu->musicOff;
+            World::ConstructionScope scope(world);
+            manager = go->AddComponent<AudioManager>();
+            sfx = world.CreateGameObject("Sfx")->AddComponent<AudioSource>();
+            sfx->playOnAwake = false;
+            manager->soundGo = sfx;
+            manager->buttonClick = Asset<AudioClip>("click", std::vector<float>(2000, 0.f), 22050);
+            manager->musicGo = menu->Menubackgroundmusic;
+            manager->soundImage = soundimg->gameObject();
+            manager->musicImage = musicimg->gameObject();
+            manager->soundOn = menu->soundOn;
+            manager->soundOff = menu->soundOff;
+            manager->musicOn = menu->musicOn;
+            manager->musicOff = menu->musicOff;
         }
         world.ActivateNew({go, sfx->gameObject()});
         world.Step();
@@ -242,7 +246,8 @@ TEST_F(AudioManagerFixture, ChangeControllerUsesItsOwnOrder) {
         sel->changeController(c.option);
         EXPECT_EQ(PlayerPrefs::GetInt(keys::controls), c.option);
         EXPECT_EQ(VehicleController::inputMode(), c.mode);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(marks[static_cast<size_t>(i)]->gameObject()->activeSelf(), i == c.option);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(marks[static_cast<size_t>(i)]->gameObject()->activeSelf(), i == c.option);
     }
     EXPECT_FALSE(PlayerPrefs::HasKey(keys::setcontrols)) << "the selector never writes the menu's key";
     int before = Clicks();
