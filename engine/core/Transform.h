@@ -68,14 +68,9 @@ public:
     void LookAt(Vector3 targetWorld, Vector3 worldUp = Vector3::up());
     void LookAt(const Transform* target, Vector3 worldUp = Vector3::up());
 
-    /// Grows whenever this transform's local values or its parent change; with the parents'
-    /// counts (worldChangeStamp) it tells a cache whether the world pose may have moved.
+    /// Grows whenever this transform's local values or its parent change (never on reads); a cache
+    /// of a world pose compares the counts of the transform and of each of its parents.
     uint64_t localChangeCount() const { return changes_; }
-    uint64_t worldChangeStamp() const {
-        uint64_t sum = 0;
-        for (const Transform* t = this; t; t = t->parent_) sum += t->changes_;
-        return sum;
-    }
 
     Transform* parent() const { return parent_; }
     Transform* root() const;

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -49,9 +50,14 @@ struct KeyHasher {
         for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
         return *this;
     }
-    KeyHasher& add(float f) { return add(&f, sizeof f); }
+    // Whole words at a time: the physics system asks for every collider's key each step.
+    KeyHasher& add(uint32_t w) {
+        h = (h ^ w) * 1099511628211ull;
+        return *this;
+    }
+    KeyHasher& add(float f) { return add(std::bit_cast<uint32_t>(f)); }
     KeyHasher& add(Vector3 v) { return add(v.x).add(v.y).add(v.z); }
-    KeyHasher& add(int i) { return add(&i, sizeof i); }
+    KeyHasher& add(int i) { return add(static_cast<uint32_t>(i)); }
 };
 
 Vector3 Abs(Vector3 v) {

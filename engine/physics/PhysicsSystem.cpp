@@ -5,7 +5,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/physics/BulletConvert.h"
@@ -31,9 +33,30 @@ bool SamePose(Vector3 a, Quaternion qa, Vector3 b, Quaternion qb) {
            std::fabs(qa.w - qb.w) <= kPoseEpsilon;
 }
 
+bool SameTransform(const btTransform& a, const btTransform& b) {
+    return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] &&
+           a.getBasis()[1] == b.getBasis()[1] && a.getBasis()[2] == b.getBasis()[2];
+}
+
 bool SameVector(Vector3 a, Vector3 b) {
     return std::fabs(a.x - b.x) <= kPoseEpsilon && std::fabs(a.y - b.y) <= kPoseEpsilon &&
            std::fabs(a.z - b.z) <= kPoseEpsilon;
+}
+
+/// Starts loading the cache lines of an object that is about to be read.
+inline void Prefetch(const void* p, int lines = 1) {
+    if (!p) return;
+    for (int i = 0; i < lines; ++i) __builtin_prefetch(static_cast<const char*>(p) + 64 * i);
+}
+
+/// Changes whenever the transform or one of its parents changes or the parent chain is different.
+/// A plain sum of change counts can repeat when a transform moves to a parent with a lower count;
+/// folding in each transform's address makes that practically impossible.
+inline uint64_t ChainStamp(const Transform* t) {
+    uint64_t h = 0;
+    for (; t; t = t->parent())
+        h = (h ^ (reinterpret_cast<uintptr_t>(t) + t->localChangeCount())) * 0x9e3779b97f4a7c15ull;
+    return h;
 }
 
 /// Cheap test whether an object may have behaviours, redone only when its component list changes.
@@ -46,75 +69,92 @@ struct ReceiverCache {
     bool Has(const GameObject* g) {
         const auto& comps = g->components();
         const void* lastPtr = comps.empty() ? nullptr : comps.back().get();
-        if (g != go || comps.size() != count || lastPtr != last) {
-            go = g;
-            count = comps.size();
-            last = lastPtr;
-            has = false;
-            for (const auto& c : comps)
-                if (dynamic_cast<const Behaviour*>(c.get())) {
-                    has = true;
-                    break;
-                }
-        }
+        if (g != go || comps.size() != count || lastPtr != last) [[unlikely]]
+            Refresh(g, lastPtr);
         return has;
+    }
+
+    [[gnu::noinline]] void Refresh(const GameObject* g, const void* lastPtr) {
+        const auto& comps = g->components();
+        go = g;
+        count = comps.size();
+        last = lastPtr;
+        has = false;
+        for (const auto& c : comps)
+            if (dynamic_cast<const Behaviour*>(c.get())) {
+                has = true;
+                break;
+            }
     }
 };
 
 }  // namespace
 
+// Fields read by every step's sync come first, so they share the first cache lines.
 struct BodyEntry {
     Rigidbody* rb = nullptr;
-    Ref<Rigidbody> ref;
-    int slot = -1;
+    Transform* tf = nullptr;  ///< the body's transform (fixed for the component's life)
     std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
-    std::vector<int> children;  ///< collider slots in compound order
-    bool inWorld = false;
-    bool direct = false;                   ///< the single child's shape is the body's shape (no compound)
-    struct ColliderEntry* only = nullptr;  ///< the collider when there is exactly one
-    int directLayer = 0;
-    bool structureDirty = true;
-    bool aabbDirty = false;
+    /// Change stamp of the transform when its pose was last followed or written: while it holds,
+    /// the transform was not touched and its pose need not be read.
+    uint64_t poseStamp = 0;
     // Settings as applied to Bullet.
     float mass = -1;
-    bool kinematic = false;
-    bool gravity = true;
     float drag = -1, angularDrag = -1;
     int constraints = -1;
     Vector3 com;
+    bool kinematic = false;
+    bool gravity = true;
     bool detect = true;
-    float friction = -1, bounciness = -1;
+    bool structureDirty = true;
+    bool aabbDirty = false;
+    bool hasMove = false, hasTurn = false;
+    bool inWorld = false;
+    int slot = -1;
     // Pose of the transform as last written or followed.
     Vector3 lastPos;
     Quaternion lastRot;
-    bool hasMove = false, hasTurn = false;
+    Ref<Rigidbody> ref;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<int> children;             ///< collider slots in compound order
+    bool direct = false;                   ///< the single child's shape is the body's shape (no compound)
+    struct ColliderEntry* only = nullptr;  ///< the collider when there is exactly one
+    int directLayer = 0;
+    float friction = -1, bounciness = -1;
     Vector3 movePos;
     Quaternion moveRot;
-    ReceiverCache receivers;
 };
 
 struct ColliderEntry {
-    PhysicsSystem::Impl* impl = nullptr;
     Collider* c = nullptr;
-    Ref<Collider> ref;
-    int slot = -1;
-    int id = 0;      ///< the collider's instance id
-    int body = -1;   ///< owning body slot, -1 static
-    int child = -1;  ///< index in the body's compound
-    bool trigger = false;
-    int layer = 0;
+    Transform* tf = nullptr;
+    GameObject* go = nullptr;
+    /// Transform change stamp and body registration epoch at the last sync: while both hold,
+    /// owner, scale and pose are as last seen.
+    uint64_t stamp = ~0ull;
+    uint64_t ownerEpoch = ~0ull;
     uint64_t key = 0;
-    Vector3 scale{1, 1, 1};
+    uint64_t receiverEpoch = 0;  ///< hasReceivers holds while this matches the system's
+    int id = 0;                  ///< the collider's instance id
+    int body = -1;               ///< owning body slot, -1 static
+    int layer = 0;
+    bool trigger = false;
     bool built = false;
+    bool objectInWorld = false;
+    bool hasReceivers = false;
+    int slot = -1;
+    int child = -1;  ///< index in the body's compound
+    PhysicsSystem::Impl* impl = nullptr;
+    Ref<Collider> ref;
+    Vector3 scale{1, 1, 1};
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  ///< static colliders and triggers
-    bool objectInWorld = false;
     Vector3 pos;
     Quaternion rot;
     Vector3 localPos;  ///< in the body's centre-of-mass frame
     Quaternion localRot;
-    ReceiverCache receivers;
+    GameObject* bodyObject = nullptr;  ///< the owning body's object when it is another one
+    ReceiverCache receivers, bodyReceivers;
 };
 
 struct PairState {
@@ -150,7 +190,20 @@ struct PhysicsSystem::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+    /// Bullet's world, watched where its step walks all objects anyway.
+    struct DynamicsWorld : btDiscreteDynamicsWorld {
+        Impl* impl;
+        DynamicsWorld(Impl* i, btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                      btCollisionConfiguration* c)
+            : btDiscreteDynamicsWorld(d, b, s, c), impl(i) {}
+        void updateAabbs() override {
+            // Collision detection follows: with nothing awake it refreshes and creates no manifold.
+            for (int i = 0; i < m_collisionObjects.size() && !impl->awakeSinceGather; ++i)
+                impl->awakeSinceGather = m_collisionObjects[i]->isActive();
+            btDiscreteDynamicsWorld::updateAabbs();
+        }
+    };
+    DynamicsWorld dyn{this, &dispatcher, &broadphase, &solver, &config};
     Filter filter;
 
     std::vector<std::unique_ptr<BodyEntry>> bodies;
@@ -162,6 +215,8 @@ struct PhysicsSystem::Impl {
     bool refreshAllPairs = false;
     bool structureDirty = true;
     int64_t lastSyncFrame = -1;
+    /// Grows when a rigid body comes or goes, which may change the owner of any collider.
+    uint64_t bodyEpoch = 0;
 
     struct Listener {
         int id;
@@ -174,6 +229,22 @@ struct PhysicsSystem::Impl {
     std::vector<PairState> prev, next;
     std::vector<RawContact> contacts;
     bool dispatching = false;
+    /// Behaviour callbacks made so far; while unchanged, receiver flags taken in Gather still hold.
+    uint64_t callbacksMade = 0;
+    uint64_t gatherMark = 0;
+    /// Grows whenever code that may add or remove behaviours could have run (each sync, listener
+    /// run and behaviour callback), which voids the colliders' receiver flags.
+    uint64_t receiverEpoch = 1;
+    /// Bullet's manifold list as read by the last Gather.
+    std::vector<const btPersistentManifold*> gathered;
+    /// Some collision object was awake at a collision detection since the last Gather.
+    bool awakeSinceGather = true;
+    // Per body slot, kept apart from the entries so the end-of-step scan reads two arrays in order
+    // and only the parts of the Bullet bodies the step has just used.
+    std::vector<btRigidBody*> slotBodies;  ///< null for a free slot
+    /// Bullet's pose as last written back or set here; a sleeping body that still holds it has
+    /// nothing to write back.
+    std::vector<btTransform> lastPoses;
     Collision scratch;
 
     explicit Impl(PhysicsSystem& o) : owner(o) {
@@ -306,6 +377,19 @@ struct PhysicsSystem::Impl {
         b.inWorld = false;
     }
 
+    /// True when ApplySettings would change nothing. Bits are compared, without branches: a value
+    /// that differs only in bits (-0, a centre of mass within the epsilon) goes to ApplySettings,
+    /// which then skips it.
+    static bool SettingsApplied(const BodyEntry& b) {
+        const Rigidbody* rb = b.rb;
+        auto same = [](float x, float y) { return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y); };
+        return (same(rb->mass, b.mass) & same(rb->drag, b.drag) & same(rb->angularDrag, b.angularDrag) &
+                same(rb->centerOfMass.x, b.com.x) & same(rb->centerOfMass.y, b.com.y) &
+                same(rb->centerOfMass.z, b.com.z) & (rb->isKinematic == b.kinematic) &
+                (rb->detectCollisions == b.detect) & (rb->useGravity == b.gravity) &
+                (static_cast<int>(rb->constraints) == b.constraints)) != 0;
+    }
+
     void ApplySettings(BodyEntry& b) {
         Rigidbody* rb = b.rb;
         btRigidBody* body = b.body.get();
@@ -344,6 +428,7 @@ struct PhysicsSystem::Impl {
             btTransform t = BodyPoseFromTransform(b, pos, rot);
             body->setWorldTransform(t);
             body->setInterpolationWorldTransform(t);
+            lastPoses[static_cast<size_t>(b.slot)] = t;
             b.structureDirty = true;
         }
         if (massChanged || kinematicChanged) {
@@ -484,6 +569,8 @@ struct PhysicsSystem::Impl {
             RebuildCompoundWithout(old, e);
         }
         e.body = owner;
+        GameObject* bodyGo = owner >= 0 ? bodies[static_cast<size_t>(owner)]->rb->gameObject() : nullptr;
+        e.bodyObject = bodyGo != e.go ? bodyGo : nullptr;
         e.trigger = trigger;
         e.layer = layer;
         e.key = key;
@@ -547,14 +634,24 @@ struct PhysicsSystem::Impl {
 
     void SyncCollider(ColliderEntry& e) {
         Collider* c = e.c;
-        // A body on the collider's own object owns it whatever the parents are.
-        const bool ownBody = e.body >= 0 && bodies[static_cast<size_t>(e.body)] &&
-                             bodies[static_cast<size_t>(e.body)]->rb->gameObject() == c->gameObject();
-        const int owner = ownBody ? e.body : OwnerSlot(c);
+        Transform* t = e.tf;
+        // Owner, scale and pose follow the hierarchy and transforms: skip them while nothing moved.
+        const uint64_t stamp = ChainStamp(t);
+        const bool moved = !e.built || stamp != e.stamp || e.ownerEpoch != bodyEpoch;
+        e.stamp = stamp;
+        e.ownerEpoch = bodyEpoch;
+        int owner = e.body;
+        Vector3 scale = e.scale;
+        if (moved) {
+            // A body on the collider's own object owns it whatever the parents are.
+            const bool ownBody = e.body >= 0 && bodies[static_cast<size_t>(e.body)] &&
+                                 bodies[static_cast<size_t>(e.body)]->rb->gameObject() == c->gameObject();
+            owner = ownBody ? e.body : OwnerSlot(c);
+            scale = t->lossyScale();
+        }
         const bool trigger = c->isTrigger;
         const int layer = c->gameObject()->layer();
         const uint64_t key = c->ShapeKey();
-        const Vector3 scale = c->transform()->lossyScale();
         if (!e.built || owner != e.body || trigger != e.trigger || key != e.key ||
             !SameVector(scale, e.scale)) {
             if (e.built && trigger != e.trigger) SendExitsFor(c);
@@ -571,9 +668,8 @@ struct PhysicsSystem::Impl {
                 bodies[static_cast<size_t>(e.body)]->structureDirty = true;
             }
         }
-        if (!e.shape) return;
+        if (!e.shape || !moved) return;
         if (e.object) {
-            Transform* t = c->transform();
             const Vector3 pos = t->TransformPoint(c->shapeCenter());
             const Quaternion rot = t->rotation();
             if (!SamePose(pos, rot, e.pos, e.rot)) {
@@ -601,9 +697,8 @@ struct PhysicsSystem::Impl {
     }
 
     void SyncBodyPose(BodyEntry& b) {
-        Rigidbody* rb = b.rb;
         btRigidBody* body = b.body.get();
-        Transform* t = rb->transform();
+        Transform* t = b.tf;
         if (b.kinematic) {
             if (b.hasMove || b.hasTurn) {
                 Vector3 p = b.hasMove ? b.movePos : t->position();
@@ -611,6 +706,9 @@ struct PhysicsSystem::Impl {
                 b.hasMove = b.hasTurn = false;
                 t->SetPositionAndRotation(p, q);
             }
+            const uint64_t stamp = ChainStamp(t);
+            if (stamp == b.poseStamp) return;
+            b.poseStamp = stamp;
             const Vector3 p = t->position();
             const Quaternion q = t->rotation();
             if (!SamePose(p, q, b.lastPos, b.lastRot)) {
@@ -620,27 +718,42 @@ struct PhysicsSystem::Impl {
             }
             return;
         }
+        const uint64_t stamp = ChainStamp(t);
+        if (stamp == b.poseStamp) return;
+        b.poseStamp = stamp;
         const Vector3 p = t->position();
         const Quaternion q = t->rotation();
         if (!SamePose(p, q, b.lastPos, b.lastRot)) {
-            // Moved by a script: teleport.
+            // Moved by a script: teleport (and wake, so a sleeping body settles where it was put).
             const btTransform pose = BodyPoseFromTransform(b, p, q);
             body->setWorldTransform(pose);
             body->setInterpolationWorldTransform(pose);
             body->activate(true);
             if (b.inWorld) dyn.updateSingleAabb(body);
+            lastPoses[static_cast<size_t>(b.slot)] = pose;
             b.lastPos = p;
             b.lastRot = q;
         }
     }
 
+    /// Writes back the poses of awake bodies and of sleeping ones whose Bullet pose was set by
+    /// other code, in slot order (a parent body registered before its child bodies goes first).
+    void WriteBackAll() {
+        for (size_t i = 0; i < slotBodies.size(); ++i) {
+            const btRigidBody* body = slotBodies[i];
+            if (!body || body->isKinematicObject()) continue;
+            if (!body->isActive() && SameTransform(body->getWorldTransform(), lastPoses[i])) continue;
+            WriteBack(*bodies[i]);
+        }
+    }
+
     void WriteBack(BodyEntry& b) {
         btRigidBody* body = b.body.get();
-        if (b.kinematic || !body->isActive()) return;
         const btTransform& w = body->getWorldTransform();
+        lastPoses[static_cast<size_t>(b.slot)] = w;
         const Quaternion q = FromBt(w.getRotation());
         const Vector3 p = FromBt(w.getOrigin()) - q * b.com;
-        Transform* t = b.rb->transform();
+        Transform* t = b.tf;
         t->SetPositionAndRotation(p, q);
         if (t->parent()) {
             b.lastPos = t->position();
@@ -649,6 +762,7 @@ struct PhysicsSystem::Impl {
             b.lastPos = t->localPosition();
             b.lastRot = t->localRotation();
         }
+        b.poseStamp = ChainStamp(t);
     }
 
     void Sync() {
@@ -668,13 +782,41 @@ struct PhysicsSystem::Impl {
                                            btBroadphaseProxy::AllFilter);
                 }
         }
-        for (auto& b : bodies)
-            if (b) {
-                ApplySettings(*b);
-                SyncBodyPose(*b);
+        ++receiverEpoch;
+        // The entries and the objects they lead to are spread over the heap: fetch ahead, in two
+        // stages (an entry first, then what it points to).
+        for (size_t i = 0, n = bodies.size(); i < n; ++i) {
+            if (i + 16 < n) Prefetch(bodies[i + 16].get());
+            if (i + 8 < n)
+                if (const BodyEntry* a = bodies[i + 8].get()) {
+                    Prefetch(a->rb, 2);
+                    Prefetch(a->tf, 2);
+                }
+            BodyEntry* b = bodies[i].get();
+            if (!b) continue;
+            if (!SettingsApplied(*b)) ApplySettings(*b);
+            if (b->hasMove || b->hasTurn || ChainStamp(b->tf) != b->poseStamp) SyncBodyPose(*b);
+        }
+        for (size_t i = 0, n = colliders.size(); i < n; ++i) {
+            if (i + 16 < n) Prefetch(colliders[i + 16].get());
+            if (i + 8 < n)
+                if (const ColliderEntry* a = colliders[i + 8].get()) {
+                    Prefetch(a->c, 2);
+                    Prefetch(a->tf, 2);
+                    Prefetch(a->go, 2);
+                }
+            ColliderEntry* e = colliders[i].get();
+            if (!e) continue;
+            if (e->built && e->ownerEpoch == bodyEpoch && ChainStamp(e->tf) == e->stamp) {
+                const Collider* c = e->c;
+                if (c->isTrigger == e->trigger && e->go->layer() == e->layer && c->ShapeKey() == e->key) {
+                    // Unchanged; look at the behaviours now, while the object is in the cache.
+                    HasReceivers(e);
+                    continue;
+                }
             }
-        for (size_t i = 0; i < colliders.size(); ++i)
-            if (colliders[i]) SyncCollider(*colliders[i]);
+            SyncCollider(*e);
+        }
         for (auto& b : bodies) {
             if (!b) continue;
             if (b->structureDirty) {
@@ -689,9 +831,20 @@ struct PhysicsSystem::Impl {
 
     // ---- contacts ---------------------------------------------------------------------------------
 
+    /// The entry every point of a manifold side maps to when the side is one collider, else null.
+    static ColliderEntry* SingleEntry(const btCollisionObject* o, int tag) {
+        if (tag == kColliderObjectTag) return static_cast<ColliderEntry*>(o->getUserPointer());
+        return static_cast<const BodyEntry*>(o->getUserPointer())->only;
+    }
+
     void Gather() {
         next.clear();
         contacts.clear();
+        gatherMark = callbacksMade;
+        // The pair decision of the last point, reused while points keep naming the same two entries.
+        const ColliderEntry* lastE0 = nullptr;
+        const ColliderEntry* lastE1 = nullptr;
+        bool lastOk = false, lastTrigger = false;
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -703,16 +856,29 @@ struct PhysicsSystem::Impl {
             if ((t0 != kColliderObjectTag && t0 != kBodyObjectTag) ||
                 (t1 != kColliderObjectTag && t1 != kBodyObjectTag))
                 continue;
+            ColliderEntry* single0 = SingleEntry(o0, t0);
+            ColliderEntry* single1 = SingleEntry(o1, t1);
             for (int k = 0; k < np; ++k) {
                 const btManifoldPoint& pt = m->getContactPoint(k);
-                ColliderEntry* e0 = EntryOf(o0, t0 == kBodyObjectTag ? pt.m_index0 : -1);
-                ColliderEntry* e1 = EntryOf(o1, t1 == kBodyObjectTag ? pt.m_index1 : -1);
-                if (!e0 || !e1 || e0 == e1) continue;
-                const bool trigger = e0->trigger || e1->trigger;
                 const float d = pt.getDistance();
-                if (trigger ? d > 0 : d > kContactOffset) continue;
-                if (LayersIgnored(e0->layer, e1->layer)) continue;
-                if (e0->body >= 0 && e0->body == e1->body) continue;
+                // Beyond the contact offset a point counts for no kind of pair.
+                if (d > kContactOffset) continue;
+                ColliderEntry* e0 = single0 && (t0 == kColliderObjectTag || pt.m_index0 <= 0)
+                                        ? single0
+                                        : EntryOf(o0, t0 == kBodyObjectTag ? pt.m_index0 : -1);
+                ColliderEntry* e1 = single1 && (t1 == kColliderObjectTag || pt.m_index1 <= 0)
+                                        ? single1
+                                        : EntryOf(o1, t1 == kBodyObjectTag ? pt.m_index1 : -1);
+                if (e0 != lastE0 || e1 != lastE1) {
+                    lastE0 = e0;
+                    lastE1 = e1;
+                    lastOk = e0 && e1 && e0 != e1 && !LayersIgnored(e0->layer, e1->layer) &&
+                             !(e0->body >= 0 && e0->body == e1->body);
+                    lastTrigger = lastOk && (e0->trigger || e1->trigger);
+                }
+                if (!lastOk) continue;
+                const bool trigger = lastTrigger;
+                if (trigger && d > 0) continue;
                 const int id0 = e0->id, id1 = e1->id;
                 const bool swap = id1 < id0;
                 // Extend the last record when consecutive points belong to the same pair.
@@ -749,7 +915,8 @@ struct PhysicsSystem::Impl {
                 ++rec->contactCount;
             }
         }
-        std::sort(next.begin(), next.end());
+        // Manifolds keep their order from step to step, so the list is mostly sorted already.
+        if (!std::is_sorted(next.begin(), next.end())) std::sort(next.begin(), next.end());
         // Merge duplicate keys (a pair seen in several manifolds); contacts stay where they are.
         size_t w = 0;
         for (size_t r = 0; r < next.size(); ++r) {
@@ -770,6 +937,53 @@ struct PhysicsSystem::Impl {
             next[w++] = next[r];
         }
         next.resize(w);
+        const int count = dispatcher.getNumManifolds();
+        btPersistentManifold** list = dispatcher.getInternalManifoldPointer();
+        gathered.assign(list, list + count);
+        awakeSinceGather = false;
+    }
+
+    enum class Reuse { No, Silent, Walk };
+
+    /// When Bullet has touched no manifold since the last Gather and the manifold list is the one
+    /// then read, the touching pairs and their contacts are as then. Silent: reused, and nobody
+    /// listens, so the step's dispatch is done. Walk: reused into next for the usual walk. No: a
+    /// full Gather is needed (some pair gained receivers and so needs its contact points).
+    Reuse ReuseLastPairs() {
+        const int count = dispatcher.getNumManifolds();
+        if (static_cast<size_t>(count) != gathered.size()) return Reuse::No;
+        if (count > 0 && std::memcmp(dispatcher.getInternalManifoldPointer(), gathered.data(),
+                                     gathered.size() * sizeof(gathered[0])) != 0)
+            return Reuse::No;
+        bool anyListens = false;
+        for (const PairState& p : prev) {
+            ColliderEntry* ea = colliders[p.a].get();
+            ColliderEntry* eb = colliders[p.b].get();
+            if (p.gone || !ea || ea->id != p.idA || !eb || eb->id != p.idB) return Reuse::No;
+            const bool listens = HasReceivers(ea) || HasReceivers(eb);
+            if (listens && !p.wantContacts) return Reuse::No;
+            anyListens |= listens;
+        }
+        if (!anyListens) {
+            // What the walk would leave: every pair delivered as a silent Stay.
+            for (PairState& p : prev) {
+                p.delivered = true;
+                p.wantContacts = false;
+                p.contactCount = 0;
+            }
+            return Reuse::Silent;
+        }
+        gatherMark = callbacksMade;
+        next.assign(prev.begin(), prev.end());
+        for (PairState& p : next) {
+            p.delivered = false;
+            if (p.wantContacts && !HasReceivers(colliders[p.a].get()) &&
+                !HasReceivers(colliders[p.b].get())) {
+                p.wantContacts = false;
+                p.contactCount = 0;
+            }
+        }
+        return Reuse::Walk;
     }
 
     /// The collider of a pair side, or null once that slot no longer holds it.
@@ -780,15 +994,17 @@ struct PhysicsSystem::Impl {
 
     enum class Kind { Enter, Stay, Exit };
 
-    bool HasReceivers(ColliderEntry* e) {
-        Collider* c = e->c;
-        if (e->receivers.Has(c->gameObject())) return true;
-        if (e->body >= 0) {
-            BodyEntry* b = bodies[static_cast<size_t>(e->body)].get();
-            if (b && b->rb->gameObject() != c->gameObject() && b->receivers.Has(b->rb->gameObject()))
-                return true;
-        }
-        return false;
+    /// Whether the collider's object (or its body's object) has behaviours, looked at once per
+    /// receiver epoch.
+    inline bool HasReceivers(ColliderEntry* e) {
+        if (e->receiverEpoch == receiverEpoch) return e->hasReceivers;
+        e->receiverEpoch = receiverEpoch;
+        e->hasReceivers = LookForReceivers(e);
+        return e->hasReceivers;
+    }
+
+    static bool LookForReceivers(ColliderEntry* e) {
+        return e->receivers.Has(e->go) || (e->bodyObject && e->bodyReceivers.Has(e->bodyObject));
     }
 
     template <class F>
@@ -796,7 +1012,11 @@ struct PhysicsSystem::Impl {
         if (!go->activeInHierarchy()) return;
         const auto& comps = go->components();
         for (size_t i = 0; i < comps.size(); ++i)
-            if (auto* beh = dynamic_cast<Behaviour*>(comps[i].get())) fn(beh);
+            if (auto* beh = dynamic_cast<Behaviour*>(comps[i].get())) {
+                ++callbacksMade;
+                fn(beh);
+                ++receiverEpoch;
+            }
     }
 
     void DeliverTrigger(Collider* self, Rigidbody* selfBody, Collider* other, Kind kind) {
@@ -894,9 +1114,18 @@ struct PhysicsSystem::Impl {
         }
     }
 
-    void Dispatch() {
-        Gather();
+    /// mayReuse: last step's pairs may stand when Bullet has touched no manifold since.
+    void Dispatch(bool mayReuse) {
+        const Reuse reuse = mayReuse && !awakeSinceGather ? ReuseLastPairs() : Reuse::No;
+        if (reuse == Reuse::Silent) return;
+        if (reuse == Reuse::No) Gather();
         dispatching = true;
+        // A pair nobody listened to at Gather stays silent until some callback runs (which could
+        // add behaviours or destroy colliders).
+        auto sendNew = [&](const PairState& cur, Kind kind) {
+            if (!cur.wantContacts && callbacksMade == gatherMark) return;
+            SendPair(cur, kind, true);
+        };
         size_t i = 0, j = 0;
         // prev and next are both sorted by key: one merge walk finds Enter, Stay and Exit.
         while (i < prev.size() || j < next.size()) {
@@ -909,7 +1138,7 @@ struct PhysicsSystem::Impl {
                 PairState& cur = next[j++];
                 if (cur.gone) continue;
                 cur.delivered = true;
-                SendPair(cur, Kind::Enter, true);
+                sendNew(cur, Kind::Enter);
             } else {
                 PairState& old = prev[i++];
                 PairState& cur = next[j++];
@@ -921,12 +1150,12 @@ struct PhysicsSystem::Impl {
                 }
                 cur.delivered = true;
                 if (!wasTouching) {
-                    SendPair(cur, Kind::Enter, true);
+                    sendNew(cur, Kind::Enter);
                 } else if (old.trigger != cur.trigger) {
                     SendPair(old, Kind::Exit, false);
-                    SendPair(cur, Kind::Enter, true);
+                    sendNew(cur, Kind::Enter);
                 } else {
-                    SendPair(cur, Kind::Stay, true);
+                    sendNew(cur, Kind::Stay);
                 }
             }
         }
@@ -1004,14 +1233,14 @@ void PhysicsSystem::Simulate(float dt) {
             if (m.listeners[i].phase == phase) {
                 const StepListener fn = m.listeners[i].fn;
                 fn(dt);
+                ++m.receiverEpoch;
             }
     };
     runListeners(StepPhase::BeforeStep);
     m.dyn.stepSimulation(dt, 0, dt);
-    for (auto& b : m.bodies)
-        if (b) m.WriteBack(*b);
+    m.WriteBackAll();
     runListeners(StepPhase::AfterStep);
-    m.Dispatch();
+    m.Dispatch(true);
 }
 
 void PhysicsSystem::SyncTransforms() {
@@ -1019,7 +1248,8 @@ void PhysicsSystem::SyncTransforms() {
 }
 
 void PhysicsSystem::DispatchContacts() {
-    impl_->Dispatch();
+    ++impl_->receiverEpoch;
+    impl_->Dispatch(false);
 }
 
 size_t PhysicsSystem::touchingPairCount() const {
@@ -1204,6 +1434,8 @@ void PhysicsSystem::Register(Rigidbody* rb) {
     } else {
         slot = static_cast<int>(m.bodies.size());
         m.bodies.emplace_back();
+        m.slotBodies.push_back(nullptr);
+        m.lastPoses.emplace_back();
     }
     auto b = std::make_unique<BodyEntry>();
     b->rb = rb;
@@ -1212,8 +1444,10 @@ void PhysicsSystem::Register(Rigidbody* rb) {
     b->compound = std::make_unique<btCompoundShape>(true, 0);
     b->com = rb->centerOfMass;
     Transform* t = rb->transform();
+    b->tf = t;
     b->lastPos = t->position();
     b->lastRot = t->rotation();
+    b->poseStamp = ChainStamp(t);
     btRigidBody::btRigidBodyConstructionInfo info(std::max(rb->mass, 1e-4f), nullptr, b->compound.get(),
                                                   btVector3(0.1f, 0.1f, 0.1f));
     info.m_startWorldTransform = btTransform(ToBt(b->lastRot), ToBt(b->lastPos + b->lastRot * b->com));
@@ -1223,6 +1457,8 @@ void PhysicsSystem::Register(Rigidbody* rb) {
     b->body->setUserIndex(kBodyObjectTag);
     b->body->setUserPointer(b.get());
     b->body->setInterpolationWorldTransform(info.m_startWorldTransform);
+    m.slotBodies[static_cast<size_t>(slot)] = b->body.get();
+    m.lastPoses[static_cast<size_t>(slot)] = info.m_startWorldTransform;
     rb->slot_ = slot;
     rb->system_ = this;
     ++rb->bodyVersion_;
@@ -1234,6 +1470,7 @@ void PhysicsSystem::Register(Rigidbody* rb) {
     m.AddBodyToWorld(entry);
     // Colliders of this object and its children now belong to the new body.
     m.structureDirty = true;
+    ++m.bodyEpoch;
 }
 
 void PhysicsSystem::Unregister(Rigidbody* rb) {
@@ -1250,12 +1487,15 @@ void PhysicsSystem::Unregister(Rigidbody* rb) {
         e->shape.reset();
         e->built = false;
         e->body = -1;
+        e->bodyObject = nullptr;
     }
     m.bodies[static_cast<size_t>(slot)].reset();
+    m.slotBodies[static_cast<size_t>(slot)] = nullptr;
     m.freeBodies.push_back(slot);
     rb->slot_ = -1;
     rb->system_ = nullptr;
     m.structureDirty = true;
+    ++m.bodyEpoch;
 }
 
 void PhysicsSystem::Register(Collider* c) {
@@ -1275,6 +1515,8 @@ void PhysicsSystem::Register(Collider* c) {
     e->ref = Ref<Collider>(c);
     e->slot = slot;
     e->id = c->GetInstanceID();
+    e->tf = c->transform();
+    e->go = c->gameObject();
     m.colliders[static_cast<size_t>(slot)] = std::move(e);
     c->slot_ = slot;
     c->system_ = this;

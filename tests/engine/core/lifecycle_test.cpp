@@ -289,11 +289,14 @@ TEST_F(LifecycleTest, TransformParentingKeepsOrResetsTheWorldPose) {
     d->transform()->SetLocalEulerAngles({0, -90, 0});
     EXPECT_NEAR(d->transform()->localEulerAngles().y, 270, 1e-3);
 
-    // The change stamp tells caches (physics) that a world pose may have moved, parents included.
-    const uint64_t stamp = d->transform()->worldChangeStamp();
-    EXPECT_EQ(d->transform()->worldChangeStamp(), stamp) << "reading changes nothing";
+    // Change counts tell caches (physics) that a pose may have moved.
+    const uint64_t own = d->transform()->localChangeCount(), parent = p->transform()->localChangeCount();
+    (void)d->transform()->position();
+    EXPECT_EQ(d->transform()->localChangeCount(), own) << "reading changes nothing";
     p->transform()->Translate({1, 0, 0});
-    EXPECT_NE(d->transform()->worldChangeStamp(), stamp);
+    EXPECT_GT(p->transform()->localChangeCount(), parent);
+    d->transform()->SetParent(nullptr);
+    EXPECT_GT(d->transform()->localChangeCount(), own);
 }
 
 }  // namespace
