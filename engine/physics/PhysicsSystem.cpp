@@ -1019,6 +1019,14 @@ struct PhysicsSystem::Impl {
             }
     }
 
+    // Callbacks go to the collider's object and, when it is another one, to its body's object.
+    template <class Send>
+    void ForSelfAndBody(Collider* self, Rigidbody* selfBody, const Send& send) {
+        GameObject* go = self->gameObject();
+        ForEachReceiver(go, send);
+        if (selfBody && selfBody->gameObject() != go) ForEachReceiver(selfBody->gameObject(), send);
+    }
+
     void DeliverTrigger(Collider* self, Rigidbody* selfBody, Collider* other, Kind kind) {
         World& w = owner.world();
         auto send = [&](Behaviour* b) {
@@ -1034,9 +1042,7 @@ struct PhysicsSystem::Impl {
                     break;
             }
         };
-        GameObject* go = self->gameObject();
-        ForEachReceiver(go, send);
-        if (selfBody && selfBody->gameObject() != go) ForEachReceiver(selfBody->gameObject(), send);
+        ForSelfAndBody(self, selfBody, send);
     }
 
     void DeliverCollision(Collider* self, Rigidbody* selfBody, const Collision& col, Kind kind) {
@@ -1054,9 +1060,7 @@ struct PhysicsSystem::Impl {
                     break;
             }
         };
-        GameObject* go = self->gameObject();
-        ForEachReceiver(go, send);
-        if (selfBody && selfBody->gameObject() != go) ForEachReceiver(selfBody->gameObject(), send);
+        ForSelfAndBody(self, selfBody, send);
     }
 
     Vector3 BodyVelocity(Rigidbody* rb) const {
