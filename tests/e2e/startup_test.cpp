@@ -14,19 +14,13 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GmeObjNotDesScriptt.h"
+#include "support/TestDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/csim-e2e-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using engine::testing::TestDir;
 
 const fs::path kScripts = fs::path(CSIM_TEST_DIR) / "e2e" / "scripts";
 
@@ -59,48 +53,49 @@ std::unique_ptr<engine::World> Launch(const fs::path& prefs) {
 
 TEST(StartupE2E, ScriptsPassInTheRealGame) {
     for (const char* script : {"first_launch", "second_launch", "settings"}) {
-        TempDir dir;
-        RunResult r = RunGame("--prefs " + (dir.path / "prefs.sqlite").string() + " --script " +
+        TestDir dir;
+        RunResult r = RunGame("--prefs " + (dir.path() / "prefs.sqlite").string() + " --script " +
                               (kScripts / (std::string(script) + ".script")).string());
         EXPECT_EQ(r.status, 0) << script << "\n" << r.output;
     }
 }
 
 TEST(StartupE2E, FixtureScenesOfAnotherContentFolderAreDrivenFromOutside) {
-    TempDir dir;
+    TestDir dir;
     const fs::path fixtures = fs::path(CSIM_TEST_DIR) / "e2e" / "fixtures";
-    RunResult r = RunGame("--content " + fixtures.string() + " --prefs " + (dir.path / "p.sqlite").string() +
-                          " --script " + (fixtures / "controls.script").string());
+    RunResult r =
+        RunGame("--content " + fixtures.string() + " --prefs " + (dir.path() / "p.sqlite").string() +
+                " --script " + (fixtures / "controls.script").string());
     EXPECT_EQ(r.status, 0) << r.output;
     // Falling stones and a truck driven from the keys, through real physics.
     r = RunGame("--content " + fixtures.string() + " --scene Yard --prefs " +
-                (dir.path / "p.sqlite").string() + " --script " + (fixtures / "yard.script").string());
+                (dir.path() / "p.sqlite").string() + " --script " + (fixtures / "yard.script").string());
     EXPECT_EQ(r.status, 0) << r.output;
-    std::ofstream(dir.path / "locked.script") << "click \"Locked\"\n";
-    r = RunGame("--content " + fixtures.string() + " --prefs " + (dir.path / "p.sqlite").string() +
-                " --script " + (dir.path / "locked.script").string());
+    std::ofstream(dir.path() / "locked.script") << "click \"Locked\"\n";
+    r = RunGame("--content " + fixtures.string() + " --prefs " + (dir.path() / "p.sqlite").string() +
+                " --script " + (dir.path() / "locked.script").string());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("is not interactable"), std::string::npos) << r.output;
 }
 
 TEST(StartupE2E, AFailingScriptExitsOneAndNamesTheLine) {
-    TempDir dir;
-    fs::path script = dir.path / "bad.script";
+    TestDir dir;
+    fs::path script = dir.path() / "bad.script";
     std::ofstream(script) << "# the menu is not there yet\nwait 1\nexpect scene MainMenu\nwait 1\n";
-    RunResult r = RunGame("--prefs " + (dir.path / "p.sqlite").string() + " --script " + script.string());
+    RunResult r = RunGame("--prefs " + (dir.path() / "p.sqlite").string() + " --script " + script.string());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find(script.string() + ":3: expect scene MainMenu"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("found active scene 'Splash'"), std::string::npos) << r.output;
 
     std::ofstream(script) << "clik \"Accept\"\n";
-    r = RunGame("--prefs " + (dir.path / "p.sqlite").string() + " --script " + script.string());
+    r = RunGame("--prefs " + (dir.path() / "p.sqlite").string() + " --script " + script.string());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("unknown command 'clik'"), std::string::npos) << r.output;
 }
 
 TEST(StartupE2E, AcceptingTwiceWritesOnceAndLoadsTheMenuOnce) {
-    TempDir dir;
-    auto world = Launch(dir.path / "prefs.sqlite");
+    TestDir dir;
+    auto world = Launch(dir.path() / "prefs.sqlite");
     int menuLoads = 0;
     world->GetSystem<engine::SceneSystem>().AddSceneLoadedListener(
         [&](const engine::Scene& s, engine::LoadSceneMode) {
@@ -118,8 +113,8 @@ TEST(StartupE2E, AcceptingTwiceWritesOnceAndLoadsTheMenuOnce) {
 }
 
 TEST(StartupE2E, ProgressSurvivesInTheStoreFileBetweenLaunches) {
-    TempDir dir;
-    fs::path prefs = dir.path / "prefs.sqlite";
+    TestDir dir;
+    fs::path prefs = dir.path() / "prefs.sqlite";
     {
         auto world = Launch(prefs);
         app::Automation driver(*world);
@@ -144,8 +139,8 @@ TEST(StartupE2E, ProgressSurvivesInTheStoreFileBetweenLaunches) {
 }
 
 TEST(StartupE2E, OneKeepAliveHolderAfterGoingBackAndForth) {
-    TempDir dir;
-    auto world = Launch(dir.path / "prefs.sqlite");
+    TestDir dir;
+    auto world = Launch(dir.path() / "prefs.sqlite");
     auto& scenes = world->GetSystem<engine::SceneSystem>();
     for (int index : {1, 0, 1, 1, 0}) {
         ASSERT_TRUE(scenes.LoadNow(index).ok);

@@ -5,7 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Reflect.h"
-#include "engine/prefs/TestDir.h"
+#include "support/TestDir.h"
 #include "engine/scene/Assets.h"
 
 namespace engine {

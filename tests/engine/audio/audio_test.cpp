@@ -7,7 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/audio/Wav.h"
-#include "engine/prefs/TestDir.h"
+#include "support/TestDir.h"
 #include "engine/time/Time.h"
 
 namespace engine {

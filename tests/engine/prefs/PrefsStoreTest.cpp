@@ -7,7 +7,7 @@
 
 #include "engine/prefs/PrefsStore.h"
 #include "engine/prefs/SqlitePrefsStore.h"
-#include "engine/prefs/TestDir.h"
+#include "support/TestDir.h"
 
 namespace engine {
 namespace {

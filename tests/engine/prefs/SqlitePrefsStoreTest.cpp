@@ -15,7 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/SqlitePrefsStore.h"
-#include "engine/prefs/TestDir.h"
+#include "support/TestDir.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/prefs/TestDir.h"
+#include "support/TestDir.h"
 #include "engine/services/AnalyticsService.h"
 
 namespace engine {
