@@ -73,7 +73,10 @@ SpriteItem MakeSprite(const SpriteRenderer& r) {
     item.color = r.color;
     if (const Material* m = r.sharedMaterial.get()) item.color = item.color * m->color;
     if (const Sprite* s = r.sprite.get())
-        if (const Texture* tex = s->texture.get()) item.texture = &tex->data;
+        if (const Texture* tex = s->texture.get()) {
+            item.texture = &tex->data;
+            item.uvRect = s->uvRect();
+        }
     item.sortingOrder = r.sortingOrder;
     item.layerBit = LayerBit(&r);
     return item;

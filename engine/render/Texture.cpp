@@ -25,4 +25,11 @@ Sprite::Sprite(std::string_view assetName, Ref<Texture> tex) : texture(tex) {
         rect = Rect{0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
 }
 
+Rect Sprite::uvRect() const {
+    const Texture* t = texture.get();
+    if (!t || t->width() <= 0 || t->height() <= 0 || rect.width <= 0 || rect.height <= 0) return {0, 0, 1, 1};
+    const float w = static_cast<float>(t->width()), h = static_cast<float>(t->height());
+    return {rect.x / w, rect.y / h, rect.width / w, rect.height / h};
+}
+
 }  // namespace engine

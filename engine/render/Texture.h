@@ -29,8 +29,11 @@ public:
     Sprite(std::string_view assetName, Ref<Texture> tex);
 
     Ref<Texture> texture;
-    Rect rect;  ///< pixels within the texture; empty = the whole texture
+    Rect rect;  ///< pixels within the texture, origin bottom-left; empty = the whole texture
     float pixelsPerUnit = 100;
+
+    /// The shown part in texture coordinates (0..1, origin bottom-left), for renderers.
+    Rect uvRect() const;
 };
 
 }  // namespace engine

@@ -132,7 +132,10 @@ void BuildUiDrawList(World& world, UiDrawList& out) {
                 Sprite* sprite = look.sprite ? look.sprite : img->sprite.get();
                 cmd.rect = img->preserveAspect && sprite ? FitAspect(e.rect, *img, *sprite) : e.rect;
                 if (sprite)
-                    if (Texture* tex = sprite->texture.get()) cmd.texture = &tex->data;
+                    if (Texture* tex = sprite->texture.get()) {
+                        cmd.texture = &tex->data;
+                        cmd.uvRect = sprite->uvRect();
+                    }
                 cmd.fillMethod = FillMethodOf(*img);
                 cmd.fillAmount = cmd.fillMethod ? Mathf::Clamp01(img->fillAmount) : 1.0f;
                 cmd.fillOrigin = img->fillOrigin;

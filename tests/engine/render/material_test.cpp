@@ -160,3 +160,25 @@ TEST(MaterialFileTest, RejectsBadEntriesNamingThem) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(SpriteTest, UvRectIsTheSpritesPartOfItsTexture) {
+    World world;
+    Texture tex("atlas", 200, 100, std::vector<uint8_t>(200 * 100 * 4, 255));
+    Sprite whole("whole", Ref<Texture>(&tex));
+    EXPECT_EQ(whole.uvRect().width, 1.0f);
+    Sprite part("part", Ref<Texture>(&tex));
+    part.rect = Rect{50, 25, 100, 50};
+    const Rect uv = part.uvRect();
+    EXPECT_FLOAT_EQ(uv.x, 0.25f);
+    EXPECT_FLOAT_EQ(uv.y, 0.25f);
+    EXPECT_FLOAT_EQ(uv.width, 0.5f);
+    EXPECT_FLOAT_EQ(uv.height, 0.5f);
+    Sprite none("none", Ref<Texture>());
+    EXPECT_EQ(none.uvRect().height, 1.0f);
+}
+
+}  // namespace
+}  // namespace engine
