@@ -1,5 +1,8 @@
 #include "app/window/AudioOutput.h"
 
+#include <tuple>
+#include <type_traits>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -10,13 +13,23 @@
 
 namespace app {
 
+namespace {
+// The format struct SDL_OpenAudioDevice fills in, named after its fourth parameter.
+template <class F>
+struct DeviceFormatOf;
+template <class R, class... A>
+struct DeviceFormatOf<R (*)(A...)> {
+    using type = std::remove_pointer_t<std::tuple_element_t<3, std::tuple<A...>>>;
+};
+}  // namespace
+
 AudioOutput::AudioOutput() : silentClock_(std::chrono::steady_clock::now()) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log().info("no audio ({}); sound is off", SDL_GetError());
         return;
     }
     // SDL's description of the device format we ask for, and of the one we get.
-    using DeviceFormat = SDL_AudioSpec;
+    using DeviceFormat = DeviceFormatOf<decltype(&SDL_OpenAudioDevice)>::type;
     DeviceFormat want{};
     want.freq = kSampleRate;
     want.format = AUDIO_F32SYS;
