@@ -1027,40 +1027,28 @@ struct PhysicsSystem::Impl {
         if (selfBody && selfBody->gameObject() != go) ForEachReceiver(selfBody->gameObject(), send);
     }
 
-    void DeliverTrigger(Collider* self, Rigidbody* selfBody, Collider* other, Kind kind) {
+    // One of three callbacks (Enter, Stay, Exit) with the contact's argument, to every receiver.
+    template <class A>
+    void Deliver(Collider* self, Rigidbody* selfBody, A arg, Kind kind,
+                 void (Behaviour::*const (&calls)[3])(A), const char* const (&names)[3]) {
+        const int i = kind == Kind::Enter ? 0 : kind == Kind::Stay ? 1 : 2;
         World& w = owner.world();
-        auto send = [&](Behaviour* b) {
-            switch (kind) {
-                case Kind::Enter:
-                    w.SafeCall(b, "OnTriggerEnter", [&] { b->OnTriggerEnter(other); });
-                    break;
-                case Kind::Stay:
-                    w.SafeCall(b, "OnTriggerStay", [&] { b->OnTriggerStay(other); });
-                    break;
-                case Kind::Exit:
-                    w.SafeCall(b, "OnTriggerExit", [&] { b->OnTriggerExit(other); });
-                    break;
-            }
-        };
-        ForSelfAndBody(self, selfBody, send);
+        ForSelfAndBody(self, selfBody,
+                       [&](Behaviour* b) { w.SafeCall(b, names[i], [&] { (b->*calls[i])(arg); }); });
+    }
+
+    void DeliverTrigger(Collider* self, Rigidbody* selfBody, Collider* other, Kind kind) {
+        static void (Behaviour::*const calls[3])(Collider*) = {
+            &Behaviour::OnTriggerEnter, &Behaviour::OnTriggerStay, &Behaviour::OnTriggerExit};
+        static const char* const names[3] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+        Deliver<Collider*>(self, selfBody, other, kind, calls, names);
     }
 
     void DeliverCollision(Collider* self, Rigidbody* selfBody, const Collision& col, Kind kind) {
-        World& w = owner.world();
-        auto send = [&](Behaviour* b) {
-            switch (kind) {
-                case Kind::Enter:
-                    w.SafeCall(b, "OnCollisionEnter", [&] { b->OnCollisionEnter(col); });
-                    break;
-                case Kind::Stay:
-                    w.SafeCall(b, "OnCollisionStay", [&] { b->OnCollisionStay(col); });
-                    break;
-                case Kind::Exit:
-                    w.SafeCall(b, "OnCollisionExit", [&] { b->OnCollisionExit(col); });
-                    break;
-            }
-        };
-        ForSelfAndBody(self, selfBody, send);
+        static void (Behaviour::*const calls[3])(const Collision&) = {
+            &Behaviour::OnCollisionEnter, &Behaviour::OnCollisionStay, &Behaviour::OnCollisionExit};
+        static const char* const names[3] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"};
+        Deliver<const Collision&>(self, selfBody, col, kind, calls, names);
     }
 
     Vector3 BodyVelocity(Rigidbody* rb) const {

@@ -235,14 +235,7 @@ SceneLoadResult SceneSystem::LoadText(std::string_view text, const std::string& 
             world_.CloseScene(s.handle);
             Scene gone = s;
             gone.isLoaded = false;
-            auto listeners = unloadedListeners_;
-            for (auto& [id, fn] : listeners) {
-                try {
-                    fn(gone);
-                } catch (const std::exception& e) {
-                    Log().error("sceneUnloaded listener: {}", e.what());
-                }
-            }
+            NotifyUnloaded(gone);
         }
         world_.SetActiveScene(newId);
     }
@@ -261,6 +254,17 @@ SceneLoadResult SceneSystem::LoadText(std::string_view text, const std::string& 
     return result;
 }
 
+void SceneSystem::NotifyUnloaded(const Scene& gone) {
+    auto listeners = unloadedListeners_;  // a listener may add or remove listeners
+    for (auto& [id, fn] : listeners) {
+        try {
+            fn(gone);
+        } catch (const std::exception& e) {
+            Log().error("sceneUnloaded listener: {}", e.what());
+        }
+    }
+}
+
 bool SceneSystem::UnloadNow(std::string_view name) {
     for (const SceneRecord* s : world_.scenes())
         if (s->name == name) {
@@ -271,14 +275,7 @@ bool SceneSystem::UnloadNow(std::string_view name) {
             Scene gone = MakeScene(*s);
             world_.CloseScene(s->id);
             gone.isLoaded = false;
-            auto listeners = unloadedListeners_;
-            for (auto& [id, fn] : listeners) {
-                try {
-                    fn(gone);
-                } catch (const std::exception& e) {
-                    Log().error("sceneUnloaded listener: {}", e.what());
-                }
-            }
+            NotifyUnloaded(gone);
             return true;
         }
     Log().error("UnloadScene: no loaded scene '{}'", name);

@@ -115,6 +115,7 @@ private:
     Scene MakeScene(const SceneRecord& rec) const;
     void Process(const Request& r);
     void FailLoad(SceneLoadResult& result, std::string_view what);
+    void NotifyUnloaded(const Scene& gone);
 
     World& world_;
     std::filesystem::path contentRoot_;
