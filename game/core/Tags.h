@@ -1,0 +1,49 @@
+#pragma once
+// Every object tag the game's scripts compare against, written once. Scenes set the same
+// spellings; a counted stone is retagged Untagged so that it is never counted twice.
+#include <string_view>
+
+namespace game::tags {
+
+using T = std::string_view;
+
+inline constexpr T Untagged = "Untagged";
+inline constexpr T Player = "Player";
+inline constexpr T MainCamera = "MainCamera";
+inline constexpr T Respawn = "Respawn";
+
+// Digging and loading.
+inline constexpr T sand = "sand";
+inline constexpr T stone = "stone";
+inline constexpr T newstones = "newstones";
+inline constexpr T dropsand = "dropsand";
+inline constexpr T debris = "debris";
+inline constexpr T Bucket = "Bucket";
+inline constexpr T ExcuvatorTag = "ExcuvatorTag";
+inline constexpr T ExcHand = "ExcHand";
+inline constexpr T StonerPlus = "StonerPlus";
+inline constexpr T picktrig = "picktrig";
+inline constexpr T droptrig = "droptrig";
+inline constexpr T downbucket = "downbucket";
+inline constexpr T ConstructionLoader = "ConstructionLoader";
+inline constexpr T RoadDrill = "RoadDrill";
+
+// Forklift and crane.
+inline constexpr T ForkTrigger = "ForkTrigger";
+inline constexpr T liftpallet = "liftpallet";
+inline constexpr T forkcamtrig = "forkcamtrig";
+inline constexpr T Destination = "Destination";
+inline constexpr T craneHook = "craneHook";
+inline constexpr T Target = "Target";
+
+// Driving, traffic and free roam.
+inline constexpr T finishpoint = "finishpoint";
+inline constexpr T DrivingFinish = "DrivingFinish";
+inline constexpr T CamangleChange = "CamangleChange";
+inline constexpr T Traffic = "Traffic";
+inline constexpr T traffictrig = "traffictrig";
+inline constexpr T EnterVehicle = "EnterVehicle";
+inline constexpr T glow = "glow";
+inline constexpr T Music = "Music";
+
+}  // namespace game::tags
