@@ -231,8 +231,8 @@ StepResult Automation::Wait(float seconds) {
                                 " seconds (an hour of game time) in one line");
     const double end = world_.time().unscaledTime + seconds - 1e-6;
     while (world_.time().unscaledTime < end) {
-        stepFrame_();
         if (world_.quitRequested()) return StepResult::Fail("the game quit during the wait");
+        stepFrame_();
     }
     return StepResult::Pass();
 }
@@ -242,10 +242,10 @@ StepResult Automation::Frames(int n) {
         return StepResult::Fail("frames: at most " + std::to_string(kMaxFrames) +
                                 " frames (an hour of game time) in one line");
     for (int i = 0; i < n; ++i) {
-        stepFrame_();
         if (world_.quitRequested())
-            return StepResult::Fail("the game quit after " + std::to_string(i + 1) + " of " +
-                                    std::to_string(n) + " frames");
+            return StepResult::Fail("the game quit after " + std::to_string(i) + " of " + std::to_string(n) +
+                                    " frames");
+        stepFrame_();
     }
     return StepResult::Pass();
 }
@@ -439,10 +439,11 @@ StepResult Automation::RunLine(std::string_view line) {
     std::vector<std::string> w = TokenizeLine(line, &tokError);
     if (!tokError.empty()) return StepResult::Fail(tokError);
     if (w.empty()) return StepResult::Pass();
-    const bool expectsQuit = w.size() == 2 && w[0] == "expect" && w[1] == "quit";
-    if (!quitAfter_.empty() && !expectsQuit)
+    // After the game quits nothing can act on it any more; checks and dumps of its last state still run.
+    const bool onlyLooks = w[0] == "expect" || w[0] == "dump";
+    if (!quitAfter_.empty() && !onlyLooks)
         return StepResult::Fail("the game has quit (during '" + Printable(quitAfter_) +
-                                "'); only 'expect quit' can follow");
+                                "'); after that only expect and dump lines can run");
     StepResult r = RunWords(w);
     if (world_.quitRequested() && quitAfter_.empty()) quitAfter_ = std::string(line);
     return r;

@@ -101,8 +101,8 @@ public:
     StepResult SetField(std::string_view path, std::string_view type, std::string_view field,
                         std::string_view value);
 
-    /// Runs one script line (comments and blank lines pass). Lines after the game has quit fail,
-    /// except `expect quit`.
+    /// Runs one script line (comments and blank lines pass). After the game has quit, lines that act
+    /// on it fail; expect and dump lines still run.
     StepResult RunLine(std::string_view line);
     /// Runs a whole script, printing failures as "FILE:LINE: line\n  reason" to `out`;
     /// stops at the first failure. Returns the process exit status (0 passed, 1 failed).

@@ -275,8 +275,20 @@ void DescribeCollider(std::ostream& out, const Component* c) {
 
 StepResult Automation::Call(std::string_view path, std::string_view type, std::string_view method,
                             std::optional<std::string> argText) {
-    Component* target = nullptr;
-    if (StepResult r = FindTarget(world_, path, type, target); !r.ok) return r;
+    Object* target = nullptr;
+    GameObject* owner = nullptr;
+    if (type == GameObject::StaticType().name) {
+        // The object's own methods (SetActive), as a binding with "component": "GameObject" reaches them.
+        if (path.empty()) return StepResult::Fail("call GameObject.METHOD needs the object's path");
+        owner = world_.FindByPath(path);
+        if (!owner) return StepResult::Fail("no object at " + std::string(path));
+        target = owner;
+    } else {
+        Component* c = nullptr;
+        if (StepResult r = FindTarget(world_, path, type, c); !r.ok) return r;
+        target = c;
+        owner = c->gameObject();
+    }
     const TypeInfo& info = target->typeInfo();
     const MethodInfo* m = info.FindMethod(method);
     if (!m || !m->call)
@@ -312,9 +324,21 @@ StepResult Automation::Call(std::string_view path, std::string_view type, std::s
             arg = a;
             break;
         case ArgKind::Object: {
-            GameObject* go = world_.FindByPath(a);
-            if (!go) return StepResult::Fail(shown + ": no object at " + Printable(a));
-            arg = static_cast<Object*>(go);
+            // PATH, or PATH:Class for one of its components, as in scene files.
+            const size_t colon = a.rfind(':');
+            const std::string objectPath = colon == std::string::npos ? a : a.substr(0, colon);
+            GameObject* go = world_.FindByPath(objectPath);
+            if (!go) return StepResult::Fail(shown + ": no object at " + Printable(objectPath));
+            Object* o = go;
+            if (colon != std::string::npos) {
+                const TypeInfo* t = TypeRegistry::Find(a.substr(colon + 1));
+                Component* c = t ? go->GetComponentByType(*t) : nullptr;
+                if (!c)
+                    return StepResult::Fail(shown + ": no " + Printable(a.substr(colon + 1)) + " on " +
+                                            objectPath);
+                o = c;
+            }
+            arg = o;
             break;
         }
     }
@@ -322,7 +346,7 @@ StepResult Automation::Call(std::string_view path, std::string_view type, std::s
     try {
         m->call(target, arg);
     } catch (const std::exception& e) {
-        return StepResult::Fail(shown + " on " + target->gameObject()->path() + " failed: " + e.what());
+        return StepResult::Fail(shown + " on " + owner->path() + " failed: " + e.what());
     }
     return StepResult::Pass();
 }
