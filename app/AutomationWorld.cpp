@@ -379,9 +379,11 @@ StepResult Automation::ExpectField(std::string_view path, std::string_view type,
             break;
     }
     if (same) return StepResult::Pass();
-    return StepResult::Fail(target->gameObject()->path() + " " + target->typeInfo().name + "." + f->name +
-                            ": expected " + KindName(f->kind) + " " + Printable(value) + ", found " +
-                            Show(*f, addr));
+    return StepResult::Fail(
+        target->gameObject()->path() + " " + target->typeInfo().name + "." + f->name + ": expected " +
+        KindName(f->kind) + " " +
+        (f->kind == FieldKind::String ? "\"" + Printable(value) + "\"" : Printable(value)) + ", found " +
+        Show(*f, addr));
 }
 
 StepResult Automation::SetField(std::string_view path, std::string_view type, std::string_view field,
