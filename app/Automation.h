@@ -118,10 +118,10 @@ private:
     engine::GameObject* Resolve(std::string_view path) const;
     StepResult RunWords(const std::vector<std::string>& w);
     StepResult ExtraVerb(const std::string& verb, const std::vector<std::string>& w);
-    /// The point a player would touch on the control, and the object on top there; fails naming
-    /// what covers it or where it is clipped out of view.
+    /// The point a player would touch on the control (the centre of its visible part, or `wanted`
+    /// inside it) and the object on top there; fails naming what covers it or where it is cut away.
     StepResult Aim(const engine::Selectable* control, engine::Vector2 wanted, engine::Vector2& point,
-                   engine::GameObject*& hit, bool clampToVisible);
+                   engine::GameObject*& hit, bool atCentre);
     StepResult PressAt(engine::Selectable* control, int pointerId);
 
     engine::World& world_;
