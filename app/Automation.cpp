@@ -456,6 +456,20 @@ StepResult Automation::RunWords(const std::vector<std::string>& w) {
     auto notNumber = [&](const std::string& what, size_t i, const char* kind) {
         return StepResult::Fail(what + ": '" + Printable(text(i)) + "' is not " + kind);
     };
+    // expect field / set field [PATH] TYPE.FIELD VALUE
+    auto fieldLine = [&](bool set) {
+        const std::string u = std::string(set ? "set" : "expect") + " field [PATH] TYPE.FIELD VALUE";
+        const bool withPath = text(2).rfind('/', 0) == 0;
+        if (w.size() != (withPath ? 5u : 4u)) return usage(u);
+        const std::string target = text(withPath ? 3 : 2);
+        const size_t dot = target.rfind('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
+            return StepResult::Fail("'" + Printable(target) + "' is not TYPE.FIELD (" + u + ")");
+        const std::string path = withPath ? text(2) : std::string();
+        const std::string value = text(withPath ? 4 : 3);
+        return set ? SetField(path, target.substr(0, dot), target.substr(dot + 1), value)
+                   : ExpectField(path, target.substr(0, dot), target.substr(dot + 1), value);
+    };
     const std::string& verb = w[0];
     float f = 0;
     int n = 0;
@@ -580,16 +594,7 @@ StepResult Automation::RunWords(const std::vector<std::string>& w) {
             return usage(
                 "expect pref int KEY VALUE | expect pref string KEY \"TEXT\" | expect pref absent KEY");
         }
-        if (what == "field") {
-            const bool withPath = w.size() == 5;
-            if (w.size() != 4 && w.size() != 5) return usage("expect field [PATH] TYPE.FIELD VALUE");
-            const std::string target = text(withPath ? 3 : 2);
-            const size_t dot = target.rfind('.');
-            if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
-                return StepResult::Fail("expect field: '" + Printable(target) + "' is not TYPE.FIELD");
-            return ExpectField(withPath ? text(2) : std::string(), target.substr(0, dot),
-                               target.substr(dot + 1), text(withPath ? 4 : 3));
-        }
+        if (what == "field") return fieldLine(false);
         if (what == "timescale") {
             if (w.size() != 3) return usage("expect timescale VALUE");
             if (!ParseFloat(w[2], f)) return notNumber("expect timescale", 2, "a number");
@@ -613,15 +618,7 @@ StepResult Automation::RunWords(const std::vector<std::string>& w) {
             }
             if (w.size() == 5 && w[2] == "string") return SetPrefString(text(3), text(4));
         }
-        if (w.size() >= 2 && w[1] == "field" && (w.size() == 4 || w.size() == 5)) {
-            const bool withPath = w.size() == 5;
-            const std::string target = text(withPath ? 3 : 2);
-            const size_t dot = target.rfind('.');
-            if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
-                return StepResult::Fail("set field: '" + Printable(target) + "' is not TYPE.FIELD");
-            return SetField(withPath ? text(2) : std::string(), target.substr(0, dot), target.substr(dot + 1),
-                            text(withPath ? 4 : 3));
-        }
+        if (w.size() >= 2 && w[1] == "field") return fieldLine(true);
         return usage(u);
     }
     if (verb == "dump") {
@@ -633,6 +630,7 @@ StepResult Automation::RunWords(const std::vector<std::string>& w) {
         if (what == "colliders" && w.size() <= 3) return DumpColliders(text(2));
         return usage("dump prefs | dump tree [PATH] | dump scene | dump object PATH | dump colliders [PATH]");
     }
+    // Extension point: verbs of other files (RegisterVerb), then the "unknown command" failure.
     return ExtraVerb(verb, w);
 }
 

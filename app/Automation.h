@@ -127,7 +127,6 @@ private:
     engine::World& world_;
     std::function<void()> stepFrame_;
     std::string quitAfter_;  ///< the line after which the game quit; empty while it runs
-    std::string currentLine_;
 };
 
 /// Splits a script line into words; "quoted text" is one word (\" \\ \n \t escape). Quoted words

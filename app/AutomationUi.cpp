@@ -118,12 +118,15 @@ StepResult Automation::PressAt(Selectable* control, int pointerId) {
 
 StepResult Automation::Click(std::string_view pathOrLabel, bool isLabel) {
     Selectable* s = nullptr;
+    EventSystem& es = world_.GetSystem<EventSystem>();
+    int id = 0;
     if (isLabel) {
         Button* b = nullptr;
         StepResult r = FromUi(FindButtonToClick(world_, pathOrLabel, &b));
         if (r.ok) {
             s = b;
-            r = PressAt(s, world_.GetSystem<EventSystem>().VirtualPointerFor(s));
+            id = es.VirtualPointerFor(s);
+            r = PressAt(s, id);
         }
         if (!r.ok) {
             r.message = "click \"" + std::string(pathOrLabel) + "\": " + r.message;
@@ -131,11 +134,10 @@ StepResult Automation::Click(std::string_view pathOrLabel, bool isLabel) {
         }
     } else {
         if (StepResult r = WithControl(world_, pathOrLabel, "button or other control", s); !r.ok) return r;
-        if (StepResult r = PressAt(s, world_.GetSystem<EventSystem>().VirtualPointerFor(s)); !r.ok) return r;
+        id = es.VirtualPointerFor(s);
+        if (StepResult r = PressAt(s, id); !r.ok) return r;
     }
     // The release goes to whatever is under the pointer now: the press may have hidden the control.
-    EventSystem& es = world_.GetSystem<EventSystem>();
-    const int id = es.VirtualPointerFor(s);
     const Vector2 p = es.pointerData(id)->position;
     es.ProcessPointerUp(id, p, es.Raycast(p));
     return StepResult::Pass();

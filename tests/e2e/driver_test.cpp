@@ -181,6 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
              0},
         Case{"FieldBadValue", Where::Cover, "set field /Canvas/Label Text.fontSize big\n", 1,
              "'big' is not a whole number"},
+        Case{"FieldMissingValue", Where::Cover, "expect field /Canvas/Label Text.fontSize\n", 1,
+             "usage: expect field [PATH] TYPE.FIELD VALUE"},
         Case{"FieldUnknown", Where::Cover, "expect field /Canvas/Label Text.colour 1\n", 1,
              "Text has no field 'colour' (known: "},
         Case{"FieldNotPlain", Where::Cover, "expect field /Canvas/Label Text.color x\n", 1,
