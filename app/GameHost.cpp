@@ -20,8 +20,8 @@ std::unique_ptr<engine::World> MakeWorld(const CommandLine& cl) {
     so.offline = cl.offline;
     so.analyticsFile = prefsPath.parent_path() / "analytics.jsonl";
     auto services = std::make_unique<engine::Services>(engine::Services::Local(so));
-    // No headless run, test or script opens the desktop's browser; it records the address instead.
-    if (cl.headless) services->browser = std::make_unique<engine::RecordingBrowserService>();
+    // Headless and scripted runs are tests: they record the address instead of opening a browser.
+    if (cl.headless || cl.script) services->browser = std::make_unique<engine::RecordingBrowserService>();
     options.services = std::move(services);
     auto world = std::make_unique<engine::World>(std::move(options));
     auto& scenes = world->GetSystem<engine::SceneSystem>();

@@ -72,6 +72,23 @@ TEST(DriverApi, HeadlessRunsRecordThePrivacyAddressInsteadOfOpeningIt) {
     EXPECT_TRUE(browser->refused().empty());
 }
 
+TEST(DriverApi, OnlyAPlayersWindowRunReachesTheDesktopBrowser) {
+    struct Run {
+        bool headless, scripted, desktop;
+    };
+    for (const Run& run : {Run{true, false, false}, Run{true, true, false}, Run{false, true, false},
+                           Run{false, false, true}}) {
+        TestDir dir;
+        app::CommandLine cl = Headless(dir.path() / "p.sqlite");
+        cl.headless = run.headless;
+        if (run.scripted) cl.script = dir.path() / "any.script";
+        auto world = app::MakeWorld(cl);
+        const bool recording =
+            dynamic_cast<engine::RecordingBrowserService*>(world->services().browser.get()) != nullptr;
+        EXPECT_EQ(recording, !run.desktop) << "headless " << run.headless << ", scripted " << run.scripted;
+    }
+}
+
 TEST(Recorder, WritesDragsAndAxesOncePerFrameAndLeavesHoverOut) {
     engine::World world;
     app::CommandLine cl;
