@@ -1,5 +1,6 @@
 // The driver's verbs on behaviours and physics: reflected calls and fields, as scene event bindings
 // reach them, and a listing of colliders for bug reports.
+#include <cctype>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -45,18 +46,35 @@ std::string Names(const std::vector<Component*>& cs) {
     return out;
 }
 
+bool SameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
 // The one component a verb acts on: the one of `type` on PATH, or the only one in the loaded scenes.
 StepResult FindTarget(World& world, std::string_view path, std::string_view typeName, Component*& out) {
     out = nullptr;
     const TypeInfo* type = TypeRegistry::Find(typeName);
-    if (!type) return StepResult::Fail("unknown class '" + std::string(typeName) + "'");
+    if (!type) {
+        std::string hint;
+        for (const TypeInfo* t : TypeRegistry::All())
+            if (SameLetters(t->name, typeName)) hint = " (did you mean " + t->name + "?)";
+        return StepResult::Fail("unknown class '" + Printable(typeName) + "'" + hint);
+    }
     std::vector<Component*> found;
     if (!path.empty()) {
         GameObject* go = world.FindByPath(path);
         if (!go) return StepResult::Fail("no object at " + std::string(path));
         for (auto& c : go->components())
             if (c->typeInfo().IsA(*type) && !c->destroyPending()) found.push_back(c.get());
-        if (found.empty()) return StepResult::Fail(std::string(path) + " has no " + type->name);
+        if (found.empty()) {
+            std::string has;
+            for (auto& c : go->components()) has += (has.empty() ? "" : ", ") + c->typeInfo().name;
+            return StepResult::Fail(std::string(path) + " has no " + type->name + " (it has: " + has + ")");
+        }
         if (found.size() > 1)
             return StepResult::Fail(std::string(path) + " has " + std::to_string(found.size()) + " " +
                                     type->name + " components; the driver cannot tell which one is meant");
