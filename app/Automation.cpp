@@ -481,12 +481,12 @@ StepResult Automation::RunWords(const std::vector<std::string>& w) {
     }
     if (verb == "frames") {
         if (w.size() != 2) return usage("frames N");
-        if (!ParseInt(w[1], n) || n < 0) {
-            float big = 0;
-            if (ParseFloat(w[1], big) && big > kMaxFrames && std::floor(big) == big)
-                return Frames(kMaxFrames + 1);
+        // A count past the int range is still a count, just far too long.
+        const bool digits = !w[1].empty() && w[1].find_first_not_of("0123456789") == std::string::npos;
+        if (!ParseInt(w[1], n) && digits)
+            n = kMaxFrames + 1;
+        else if (!ParseInt(w[1], n) || n < 0)
             return notNumber("frames", 1, "a frame count");
-        }
         return Frames(n);
     }
     if (verb == "click") {

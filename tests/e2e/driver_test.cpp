@@ -120,29 +120,31 @@ INSTANTIATE_TEST_SUITE_P(
 // Errors that named the wrong thing or could not be read.
 INSTANTIATE_TEST_SUITE_P(
     ClearErrors, DriverLine,
-    ::testing::Values(Case{"FullArguments", Where::Cover,
-                           "expect pref absent npa\nclick \"Behind\"\ndump tree /Canvas/Label\n", 0},
-                      Case{"MissingValue", Where::Cover, "expect pref int npa\n", 1,
-                           "usage: expect pref int KEY VALUE", "unknown command"},
-                      Case{"MissingTarget", Where::Cover, "click\n", 1, "usage: click PATH | click \"LABEL\"",
-                           "unknown command"},
-                      Case{"MissingWhat", Where::Cover, "dump\n", 1, "usage: dump prefs", "unknown command"},
-                      Case{"ByteOrderMark", Where::Cover,
-                           "\xEF\xBB\xBF"
-                           "frames 1\n",
-                           0},
-                      Case{"NulByte", Where::Cover, "frames 1\nfr\0ames 1\n"s, 1, ":2: fr\\x00ames 1"},
-                      Case{"Utf16", Where::Cover,
-                           "\xFF\xFE"
-                           "f\0r\0"s,
-                           1, "saved as UTF-16"},
-                      Case{"Utf8Text", Where::Cover, "# Grüße\nexpect shown \"Grüße\"\n", 1,
-                           "no shown text reads \"Grüße\""},
-                      Case{"BinaryJunk", Where::Cover, "\x01\xfe\xff junk\n", 1, ":1: \\x01\\xfe\\xff junk",
-                           "\xfe"},
-                      Case{"ShortWaits", Where::Cover, "wait 0.5\nframes 10\n", 0},
-                      Case{"EndlessWait", Where::Cover, "wait 1e12\n", 1, "at most 3600 seconds"},
-                      Case{"EndlessFrames", Where::Cover, "frames 2147483647\n", 1, "at most 216000 frames"}),
+    ::testing::Values(
+        Case{"FullArguments", Where::Cover,
+             "expect pref absent npa\nclick \"Behind\"\ndump tree /Canvas/Label\n", 0},
+        Case{"MissingValue", Where::Cover, "expect pref int npa\n", 1, "usage: expect pref int KEY VALUE",
+             "unknown command"},
+        Case{"MissingTarget", Where::Cover, "click\n", 1, "usage: click PATH | click \"LABEL\"",
+             "unknown command"},
+        Case{"MissingWhat", Where::Cover, "dump\n", 1, "usage: dump prefs", "unknown command"},
+        Case{"ByteOrderMark", Where::Cover,
+             "\xEF\xBB\xBF"
+             "frames 1\n",
+             0},
+        Case{"NulByte", Where::Cover, "frames 1\nfr\0ames 1\n"s, 1, ":2: fr\\x00ames 1"},
+        Case{"Utf16", Where::Cover,
+             "\xFF\xFE"
+             "f\0r\0"s,
+             1, "saved as UTF-16"},
+        Case{"Utf8Text", Where::Cover, "# Grüße\nexpect shown \"Grüße\"\n", 1,
+             "no shown text reads \"Grüße\""},
+        Case{"BinaryJunk", Where::Cover, "\x01\xfe\xff junk\n", 1, ":1: \\x01\\xfe\\xff junk", "\xfe"},
+        Case{"ShortWaits", Where::Cover, "wait 0.5\nframes 10\n", 0},
+        Case{"EndlessWait", Where::Cover, "wait 1e12\n", 1, "at most 3600 seconds"},
+        Case{"EndlessFrames", Where::Cover, "frames 2147483647\n", 1, "at most 216000 frames"},
+        Case{"FramesPastWholeNumbers", Where::Cover, "frames 99999999999999\n", 1, "at most 216000 frames"},
+        Case{"FramesNotACount", Where::Cover, "frames -3\n", 1, "frames: '-3' is not a frame count"}),
     CaseName);
 
 // Verbs that reach scripts, fields, physics and the raw pointer.
