@@ -1,0 +1,36 @@
+#include "game/level/leveldata1.h"
+
+#include "game/core/Keys.h"
+
+namespace game {
+
+using namespace engine;
+
+CSIM_REFLECT(leveldata1) {
+    CSIM_FIELD(Name);
+    CSIM_FIELD(CameraPos);
+    CSIM_FIELD(Rocks);
+    CSIM_METHOD(CamPosOn);
+}
+
+CSIM_REFLECT(CheckENVIRONMENT) {
+    CSIM_FIELD(M1L1);
+}
+
+void leveldata1::Start() {
+    if (Name.empty()) return;
+    SceneManager::LoadScene(Name, LoadSceneMode::Additive);
+}
+
+void leveldata1::CamPosOn() {
+    Show(CameraPos);
+}
+
+void CheckENVIRONMENT::Start() {
+    const int level = PlayerPrefs::GetInt(keys::excvatorlevelstart);
+    const size_t item = level == 1 ? 0 : level == 2 ? 1 : M1L1.size();
+    if (item < M1L1.size())
+        if (GameObject* go = M1L1[item].get()) Destroy(go);
+}
+
+}  // namespace game
