@@ -18,7 +18,15 @@ CSIM_REFLECT(CheckENVIRONMENT) {
 }
 
 void leveldata1::Start() {
-    if (Name.empty()) return;
+    if (Name.empty()) {
+        Log().error("leveldata1 {}: no level scene named; the level is not set up", gameObject()->path());
+        return;
+    }
+    // A level whose scene is not in the content yet stays in its opening state: say which.
+    if (World* w = World::current())
+        if (!w->GetSystem<SceneSystem>().FindSceneFile(Name))
+            Log().error("GamanagerScript: level {} asks for the level scene '{}', which the content lacks",
+                        gameObject()->path(), Name);
     SceneManager::LoadScene(Name, LoadSceneMode::Additive);
 }
 
