@@ -14,8 +14,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for script in "$@"; do
     rm -f "$work"/prefs.sqlite*
+    # A script may name the flags it starts with on a first line "# args: --scene Gameplay".
+    extra=()
+    read -r -a extra < <(sed -n '1s/^# args: //p' "$script") || true
     timeout 100 xvfb-run -a -s "-screen 0 1280x720x24" \
-        "$binary" --prefs "$work/prefs.sqlite" --device-memory 4096 --log-level warn --script "$script"
+        "$binary" --prefs "$work/prefs.sqlite" --device-memory 4096 --log-level warn "${extra[@]}" --script "$script"
 done
 
 # A recorded window session replays headless to the same end: a returning player waits for the menu.
