@@ -93,7 +93,12 @@ bool UiNavigation::Submit() {
     const std::vector<Selectable*> reachable = Reachable();
     Selectable* focused = Focused(reachable);
     if (!focused) return FocusFirst(reachable);
-    return Click(focused).ok;
+    // A press ends the selection, as a pointer press does; the focus stays on a control still shown.
+    const Ref<Selectable> alive(focused);
+    const bool ok = Click(focused).ok;
+    if (alive.get() && IsShown(focused))
+        world_.GetSystem<EventSystem>().SetSelectedGameObject(focused->gameObject());
+    return ok;
 }
 
 void UiNavigation::OnInput(World& world) {
