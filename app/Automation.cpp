@@ -4,6 +4,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "app/AutomationServiceVerbs.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneManager.h"
@@ -384,8 +385,13 @@ StepResult Automation::RunLine(std::string_view line) {
         if (w[1] == "scene" && w.size() == 2) return DumpScene();
         if (w[1] == "object" && w.size() == 3) return DumpObject(text(2));
     }
-    return StepResult::Fail("unknown command '" + verb +
-                            "' (wait, frames, click, press, release, slide, key, axis, expect, set, dump)");
+    // Service verbs (clock, ads, app) live in their own file until the driver has a verb registry.
+    std::vector<std::string> plain;
+    for (size_t i = 0; i < w.size(); ++i) plain.push_back(text(i));
+    if (auto r = RunServiceVerb(world_, plain)) return *r;
+    return StepResult::Fail(
+        "unknown command '" + verb +
+        "' (wait, frames, click, press, release, slide, key, axis, expect, set, dump, clock, ads, app)");
 }
 
 int Automation::RunScriptText(std::string_view text, std::string_view fileName, std::ostream& out) {
