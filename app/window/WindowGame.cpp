@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "app/Automation.h"
@@ -14,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/RenderFrameBuilder.h"
+#include "engine/services/ServiceOverlay.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UiRender.h"
@@ -66,13 +68,28 @@ private:
         for (const PlatformEvent& e : events_) {
             switch (e.kind) {
                 case PlatformEvent::PointerDown:
+                    // Advert panels and the rating dialog take their presses before the game.
+                    if (engine::ServiceOverlayPointerDown(world_.services(), e.positionRef)) {
+                        overlayPointers_.insert(e.pointerId);
+                        break;
+                    }
                     input.InjectPointerDown(e.positionRef, e.pointerId);
                     break;
                 case PlatformEvent::PointerMove:
                     input.InjectPointerMove(e.positionRef, e.pointerId);
                     break;
                 case PlatformEvent::PointerUp:
+                    if (overlayPointers_.erase(e.pointerId) != 0) break;
                     input.InjectPointerUp(e.positionRef, e.pointerId);
+                    break;
+                case PlatformEvent::Scroll:
+                    input.InjectScroll(e.value);
+                    break;
+                case PlatformEvent::AppPause:
+                    engine::PostApplicationPause(world_, e.value > 0);
+                    break;
+                case PlatformEvent::AppFocus:
+                    engine::PostApplicationFocus(world_, e.value > 0);
                     break;
                 case PlatformEvent::KeyDown:
                 case PlatformEvent::KeyUp:
@@ -103,12 +120,14 @@ private:
     void Draw() {
         engine::BuildRenderFrame(world_, frame_);
         engine::BuildUiDrawList(world_, ui_);
+        engine::AppendServiceOverlay(world_.services(), world_.time().unscaledTime, ui_);
         window_.render(frame_, ui_);
     }
 
     Window& window_;
     engine::World& world_;
     std::vector<PlatformEvent> events_;
+    std::set<int> overlayPointers_;
     engine::RenderFrame frame_;
     engine::UiDrawList ui_;
 };
