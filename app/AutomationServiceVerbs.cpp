@@ -28,7 +28,8 @@ StepResult Clock(engine::World& world, const std::vector<std::string>& w) {
     }
     if (w.size() == 3 && w[1] == "advance") {
         double seconds = 0;
-        if (!ParseSeconds(w[2], seconds))
+        // About 3000 years either way keeps the clock's millisecond count far from overflowing.
+        if (!ParseSeconds(w[2], seconds) || std::abs(seconds) > 1e11)
             return StepResult::Fail("clock advance: '" + w[2] + "' is not a number of seconds");
         clock->Advance(engine::Seconds(seconds));
         return StepResult::Pass();

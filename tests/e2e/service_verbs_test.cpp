@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "app/Automation.h"
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
@@ -68,6 +70,7 @@ TEST(ServiceVerbsE2E, BadLinesFailNamingTheLine) {
     const Case cases[] = {
         {"clock set \"24.12.2026 10:00\"\n", "is not a date-time"},
         {"clock advance soon\n", "is not a number of seconds"},
+        {"clock advance 1e300\n", "is not a number of seconds"},
         {"ads next sometimes\n", "is not one of fill, nofill, error, earned, closed"},
         {"app resume\n", "the app is already running"},
         {"app pause\napp pause\n", "the app is already paused"},
@@ -111,4 +114,22 @@ TEST(ServiceVerbsE2E, VerbsActOnTheWorldsServices) {
     world.Advance(0.5f);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message, "No fill.");
+}
+
+TEST(ServiceVerbsE2E, SeedAndAdsFlagsReachTheWorld) {
+    TestDir dir;
+    app::CommandLine cl = app::ParseCommandLine(
+        {"--headless", "--seed", "1234", "--ads", "error", "--prefs", (dir.path() / "p.sqlite").string()});
+    std::vector<int> draws[2];
+    for (auto& run : draws) {
+        auto world = app::MakeWorld(cl);
+        for (int i = 0; i < 20; ++i) run.push_back(engine::Random::Range(0, 1000000));
+        std::optional<engine::AdError> error;
+        world->services().ads->Load(engine::AdFormat::Interstitial, "unit",
+                                    [&](engine::AdId, std::optional<engine::AdError> e) { error = e; });
+        world->Advance(0.5f);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->message, "Internal error.");
+    }
+    EXPECT_EQ(draws[0], draws[1]) << "the same seed repeats the run";
 }
