@@ -28,9 +28,11 @@ StepResult Clock(engine::World& world, const std::vector<std::string>& w) {
     }
     if (w.size() == 3 && w[1] == "advance") {
         double seconds = 0;
-        // About 3000 years either way keeps the clock's millisecond count far from overflowing.
-        if (!ParseSeconds(w[2], seconds) || std::abs(seconds) > 1e11)
+        if (!ParseSeconds(w[2], seconds))
             return StepResult::Fail("clock advance: '" + w[2] + "' is not a number of seconds");
+        // About 3000 years either way keeps the clock's millisecond count far from overflowing.
+        if (std::abs(seconds) > 1e11)
+            return StepResult::Fail("clock advance: " + w[2] + " seconds is too far");
         clock->Advance(engine::Seconds(seconds));
         return StepResult::Pass();
     }

@@ -70,7 +70,7 @@ TEST(ServiceVerbsE2E, BadLinesFailNamingTheLine) {
     const Case cases[] = {
         {"clock set \"24.12.2026 10:00\"\n", "is not a date-time"},
         {"clock advance soon\n", "is not a number of seconds"},
-        {"clock advance 1e300\n", "is not a number of seconds"},
+        {"clock advance 1e300\n", "seconds is too far"},
         {"ads next sometimes\n", "is not one of fill, nofill, error, earned, closed"},
         {"app resume\n", "the app is already running"},
         {"app pause\napp pause\n", "the app is already paused"},
