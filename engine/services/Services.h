@@ -58,7 +58,8 @@ struct Services {
     /// (RecordingBrowserService, RecordingAnalyticsService); adverts that fill and close by themselves,
     /// a review that only records, the machine's clock in en-US, random seed 0.
     static Services Headless();
-    /// The desktop's services: real memory size, xdg-open, analytics appended to a file.
+    /// The desktop's services: real memory size, xdg-open, analytics appended to a file, house adverts,
+    /// the store review (a rating dialog with `panels`), the clock in the environment's locale.
     static Services Local(const LocalServicesOptions& options = {});
 
     /// The services the static facades act on; null when none is set.

@@ -40,3 +40,25 @@ TEST(ApplicationEventsTest, PauseAndFocusReachEnabledBehavioursInTheFrame) {
     EXPECT_EQ(on->heard, (std::vector<std::string>{"blur", "pause", "resume", "focus"}));
     EXPECT_TRUE(disabled->heard.empty());
 }
+
+namespace {
+class FrameListener : public Behaviour {
+    CSIM_CLASS(FrameListener, Behaviour)
+public:
+    std::vector<std::string> heard;
+    void Update() override { heard.push_back("Update"); }
+    void OnApplicationPause(bool) override { heard.push_back("Pause"); }
+};
+CSIM_REFLECT(FrameListener) {}
+}  // namespace
+
+TEST(ApplicationEventsTest, PlatformCallbacksRunAtTheStartOfTheFrame) {
+    World world;
+    auto* listener = world.CreateGameObject("L")->AddComponent<FrameListener>();
+    world.Step();
+    listener->heard.clear();
+    PostApplicationPause(world, true);
+    world.services().dispatcher->Post([&] { listener->heard.push_back("Posted"); });
+    world.Step();
+    EXPECT_EQ(listener->heard, (std::vector<std::string>{"Pause", "Posted", "Update"}));
+}
