@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/MainThreadDispatcher.h"
 #include "engine/services/PlatformWorker.h"
+#include "engine/services/Services.h"
 
 namespace engine {
 
@@ -78,6 +79,13 @@ void LocalReviewService::AnswerDialog(int stars) {
     if (!dialogShown_) return;
     dialogShown_ = false;
     if (stars >= 1 && stars <= 5) ratings_.push_back(stars);
+}
+
+ReviewService* StoreReview::service() {
+    Services* s = Services::Current();
+    ReviewService* review = s != nullptr ? s->review.get() : nullptr;
+    if (review == nullptr) Log().error("StoreReview called with no review service");
+    return review;
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@ using namespace engine;
 
 TEST(ReviewServiceTest, RequestThenLaunchAnswersOnTheMainThread) {
     World world;
+    ASSERT_EQ(StoreReview::service(), world.services().review.get());
     auto& review = static_cast<LocalReviewService&>(*world.services().review);
     const auto mainThread = std::this_thread::get_id();
     std::optional<ReviewInfo> info;
