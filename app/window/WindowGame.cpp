@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "app/Automation.h"
@@ -92,8 +93,15 @@ private:
                     engine::PostApplicationFocus(world_, e.value > 0);
                     break;
                 case PlatformEvent::KeyDown:
+                    if (engine::ServiceOverlayKeyDown(world_.services(), e.key)) {
+                        overlayKeys_.insert(e.key);
+                        break;
+                    }
+                    input.InjectKey(e.key, true);
+                    break;
                 case PlatformEvent::KeyUp:
-                    input.InjectKey(e.key, e.kind == PlatformEvent::KeyDown);
+                    if (overlayKeys_.erase(e.key) != 0) break;
+                    input.InjectKey(e.key, false);
                     break;
                 case PlatformEvent::Text:
                     input.InjectText(e.text);
@@ -128,6 +136,7 @@ private:
     engine::World& world_;
     std::vector<PlatformEvent> events_;
     std::set<int> overlayPointers_;
+    std::set<std::string> overlayKeys_;
     engine::RenderFrame frame_;
     engine::UiDrawList ui_;
 };

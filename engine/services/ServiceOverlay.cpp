@@ -169,4 +169,17 @@ bool ServiceOverlayPointerDown(Services& services, Vector2 p) {
     return false;
 }
 
+bool ServiceOverlayKeyDown(Services& services, std::string_view key) {
+    const bool escape = key == "Escape";
+    if (services.ads && services.ads->view().fullScreen) {
+        if (escape) services.ads->CloseFullScreen();
+        return true;
+    }
+    if (services.review && services.review->dialogShown()) {
+        if (escape) services.review->AnswerDialog(0);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace engine

@@ -3,6 +3,8 @@
 // full-screen advert with its close button (and a rewarded advert's countdown), the store's rating
 // dialog and the busy indicator. Drawn as UI commands on top of the game's own UI; presses on them
 // are taken before the game sees them, as a platform's own views would.
+#include <string_view>
+
 #include "engine/core/Math.h"
 #include "engine/services/AdvertService.h"
 
@@ -17,6 +19,10 @@ void AppendServiceOverlay(const Services& services, double seconds, UiDrawList& 
 /// A press at a reference-pixel point: true when the overlay took it (a full-screen advert or the
 /// rating dialog takes every press; their buttons act).
 bool ServiceOverlayPointerDown(Services& services, Vector2 positionRef);
+
+/// A key pressed at the desk: Escape closes the full-screen advert or answers the rating dialog
+/// "not now". True when the overlay took the key.
+bool ServiceOverlayKeyDown(Services& services, std::string_view key);
 
 /// Where a banner of this size sits on the 1280x720 reference canvas.
 Rect BannerRect(AdSize size, AdPosition position);

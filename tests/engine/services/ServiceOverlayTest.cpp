@@ -109,3 +109,24 @@ TEST_F(OverlayTest, BusyIndicatorHasTwoLooks) {
     busy.Stop();
     EXPECT_EQ(Count(Draw()), 0);
 }
+
+TEST_F(OverlayTest, EscapeClosesTheAdvertAndDismissesTheDialog) {
+    EXPECT_FALSE(ServiceOverlayKeyDown(services(), "Escape")) << "nothing shown: the game gets its keys";
+    AdvertService& ads = *services().ads;
+    AdId ad = 0;
+    ads.Load(AdFormat::Interstitial, "i", [&](AdId id, std::optional<AdError>) { ad = id; });
+    world->Advance(0.5f);
+    ads.Show(ad, {});
+    world->Step();
+    EXPECT_TRUE(ServiceOverlayKeyDown(services(), "Space")) << "a full-screen advert takes every key";
+    EXPECT_TRUE(ServiceOverlayKeyDown(services(), "Escape"));
+    world->Step();
+    EXPECT_FALSE(ads.view().fullScreen);
+
+    auto& review = static_cast<LocalReviewService&>(*services().review);
+    review.LaunchReviewFlow(ReviewInfo{1}, {});
+    world->Advance(0.5f);
+    EXPECT_TRUE(ServiceOverlayKeyDown(services(), "Escape"));
+    EXPECT_FALSE(review.dialogShown());
+    EXPECT_TRUE(review.ratings().empty());
+}
