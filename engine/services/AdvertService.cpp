@@ -128,26 +128,26 @@ void LocalAdvertService::DestroyBanner(AdId banner) {
     banners_.erase(banner);
 }
 
-void LocalAdvertService::Load(AdFormat format, std::string unit, AdLoadCallback done) {
+AdId LocalAdvertService::Load(AdFormat format, std::string unit, AdLoadCallback done) {
     const AdId id = nextId_++;
     calls_.push_back(fmt::format("load {} {}", AdFormatName(format), unit));
     ads_[id] = FullScreenAd{format, std::move(unit), false, false};
     const std::optional<AdError> error = LoadError(TakeLoadOutcome());
     Deliver(options_.callbackDelay, [this, id, error, done = std::move(done)] {
         auto it = ads_.find(id);
-        // Destroyed while loading: the platform still answers, with nothing to show.
-        const bool present = it != ads_.end();
-        if (present && !error) it->second.loaded = true;
-        if (!present && !error) {
-            if (done) done(0, AdError{1, "The ad was destroyed."});
+        if (it == ads_.end()) {  // destroyed while loading: the platform still answers
+            if (done) done(0, error ? error : AdError{1, "The ad was destroyed."});
             return;
         }
-        if (!error && done) done(id, std::nullopt);
         if (error) {
-            if (present) ads_.erase(it);
+            ads_.erase(it);
             if (done) done(0, error);
+            return;
         }
+        it->second.loaded = true;
+        if (done) done(id, std::nullopt);
     });
+    return id;
 }
 
 bool LocalAdvertService::CanShow(AdId ad) const {

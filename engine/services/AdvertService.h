@@ -89,7 +89,8 @@ public:
     virtual void DestroyBanner(AdId banner) = 0;
 
     // Full-screen adverts; each loaded advert shows once.
-    virtual void Load(AdFormat format, std::string unit, AdLoadCallback done) = 0;
+    /// The advert's id at once (Destroy works while it loads); `done` gets it again when loaded.
+    virtual AdId Load(AdFormat format, std::string unit, AdLoadCallback done) = 0;
     virtual bool CanShow(AdId ad) const = 0;
     virtual void Show(AdId ad, AdShowCallbacks callbacks) = 0;
     virtual void Destroy(AdId ad) = 0;
@@ -139,7 +140,7 @@ public:
     void SetBannerPosition(AdId banner, AdPosition position) override;
     void DestroyBanner(AdId banner) override;
 
-    void Load(AdFormat format, std::string unit, AdLoadCallback done) override;
+    AdId Load(AdFormat format, std::string unit, AdLoadCallback done) override;
     bool CanShow(AdId ad) const override;
     void Show(AdId ad, AdShowCallbacks callbacks) override;
     void Destroy(AdId ad) override;

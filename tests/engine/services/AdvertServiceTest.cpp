@@ -173,3 +173,17 @@ TEST(AdvertServiceTest, AdFillNames) {
     EXPECT_EQ(ParseAdFill("error"), AdFill::Error);
     EXPECT_FALSE(ParseAdFill("maybe"));
 }
+
+TEST_F(AdsFixture, DestroyedWhileLoadingAnswersWithNothingToShow) {
+    std::optional<AdError> error;
+    AdId got = -1;
+    const AdId loading = ads.Load(AdFormat::AppOpen, "unit", [&](AdId id, std::optional<AdError> e) {
+        got = id;
+        error = e;
+    });
+    ads.Destroy(loading);
+    world.Advance(0.5f);
+    EXPECT_EQ(got, 0);
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(ads.CanShow(loading));
+}
