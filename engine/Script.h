@@ -8,7 +8,8 @@
 //   Time and delayed calls  time/Time.h, Behaviour::Invoke / StartCoroutine (member forms checked)
 //   Settings store          prefs/PlayerPrefs.h
 //   Scenes                  scene/SceneManager.h
-//   Platform services       services/Facades.h
+//   Platform services       services/Facades.h; Random (RandomService.h), Clock (ClockService.h),
+//                           MobileAds (AdvertService.h), StoreReview (ReviewService.h)
 //   UI, input               ui/*.h
 //   Render, audio, anim     render/, audio/, anim/
 //   Physics                 physics/Physics.h, Collider.h, Rigidbody.h, SpringJoint.h, Physics2D.h

@@ -49,6 +49,13 @@ public:
     virtual void OnTriggerEnter2D(Collider2D* other) { (void)other; }
     virtual void OnTriggerStay2D(Collider2D* other) { (void)other; }
     virtual void OnTriggerExit2D(Collider2D* other) { (void)other; }
+    /// The app went to the background (true) or came back (false).
+    virtual void OnApplicationPause(bool paused) { (void)paused; }
+    virtual void OnApplicationFocus(bool focused) { (void)focused; }
+    /// The left button or a touch pressed on this object's 2D collider, moved while held, released.
+    virtual void OnMouseDown() {}
+    virtual void OnMouseDrag() {}
+    virtual void OnMouseUp() {}
 
     /// Calls a reflected method of this class after `seconds` of game time.
     void Invoke(std::string_view method, float seconds);

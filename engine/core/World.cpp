@@ -86,6 +86,8 @@ void World::Step(float dt) {
     t.time += t.deltaTime;
     t.unscaledTime += dt;
     t.realtimeSinceStartup += dt;
+    // Platform callbacks (adverts, review, app pause and focus) join the frame here, before phase 1.
+    if (services_->dispatcher) services_->dispatcher->Drain(t.unscaledTime);
 
     // Systems may be added while iterating (a scene load creating the first collider).
     auto eachSystem = [this](auto&& fn) {
