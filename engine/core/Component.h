@@ -28,8 +28,11 @@ public:
     /// enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
+    // Defined in GameObject.h, which this header includes at its end.
     template <class T>
     T* GetComponent() const;
+    template <class T>
+    bool TryGetComponent(T*& out) const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -66,3 +69,6 @@ private:
 };
 
 }  // namespace engine
+
+// Completes GameObject and defines the lookup templates declared above.
+#include "engine/core/GameObject.h"

@@ -786,7 +786,7 @@ GameObject* SceneBuilder::HiddenTemplate(std::string_view name) {
     sub.file_ = file_;
     sub.localTemplates_ = localTemplates_;
     sub.hiddenKey_ = def->key;
-    World::ConstructionScope scope(world_);
+    WorldAccess::ConstructionScope scope(world_);
     Json instance = Json::object({{"template", std::string(name)}});
     int root = sub.ExpandObject(instance, def->file, kSceneRoot, -1);
     GameObject* made = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/WorldAccess.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/audio/Wav.h"
@@ -22,13 +23,13 @@ protected:
         GameObject* go = nullptr;
         AudioSource* s = nullptr;
         {
-            World::ConstructionScope building(world);
+            WorldAccess::ConstructionScope building(world);
             go = world.CreateGameObject("Speaker");
             s = go->AddComponent<AudioSource>();
             s->playOnAwake = playOnAwake;
             s->clip = c;
         }
-        world.ActivateNew({go});
+        WorldAccess::ActivateNew(world, {go});
         return s;
     }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/WorldAccess.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/services/Facades.h"
 #include "engine/services/Services.h"
@@ -54,7 +55,7 @@ struct MenuFixture : ::testing::Test {
         world.GetSystem<AudioSystem>().SetOutput(&audio);
         GameObject* go = world.CreateGameObject("Menu");
         {
-            World::ConstructionScope scope(world);
+            WorldAccess::ConstructionScope scope(world);
             menu = go->AddComponent<MenuScript>();
             arrow = NewImage("Arrow");
             steer = NewImage("Steer");
@@ -89,8 +90,8 @@ struct MenuFixture : ::testing::Test {
             menu->Menubackgroundmusic = music;
         }
         std::vector<GameObject*> roots;
-        for (const SceneRecord* s : world.scenes()) roots = s->roots;
-        world.ActivateNew(roots);
+        for (const SceneRecord* s : world.scenes()) roots = s->roots.ToVector();
+        WorldAccess::ActivateNew(world, roots);
         world.Step();
     }
     int Clicks() const { return audio.CountPlays("click"); }
@@ -193,7 +194,7 @@ struct AudioManagerFixture : MenuFixture {
         GameObject* go = world.CreateGameObject("AudioManager");
         AudioSource* sfx = nullptr;
         {
-            World::ConstructionScope scope(world);
+            WorldAccess::ConstructionScope scope(world);
             manager = go->AddComponent<AudioManager>();
             sfx = world.CreateGameObject("Sfx")->AddComponent<AudioSource>();
             sfx->playOnAwake = false;
@@ -207,7 +208,7 @@ struct AudioManagerFixture : MenuFixture {
             manager->musicOn = menu->musicOn;
             manager->musicOff = menu->musicOff;
         }
-        world.ActivateNew({go, sfx->gameObject()});
+        WorldAccess::ActivateNew(world, {go, sfx->gameObject()});
         world.Step();
     }
 };
