@@ -25,6 +25,12 @@ public:
     /// Behaviours, colliders and renderers have an enabled flag; for others it stays true.
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
+    /// The null-safe helper SetEnabled(ref, value) (core/Helpers.h), declared here too so that a
+    /// script calls it unqualified: the member above would otherwise hide the free function.
+    template <class C>
+    static void SetEnabled(const Ref<C>& c, bool value) {
+        if (C* p = c.get()) p->SetEnabled(value);
+    }
     /// enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 

@@ -626,10 +626,13 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
             auto* comp = dynamic_cast<Component*>(dst);
             if (!comp) continue;
             for (const TypeInfo* t = &comp->typeInfo(); t; t = t->base)
-                for (const FieldInfo& f : t->fields)
+                for (const FieldInfo& f : t->fields) {
                     if (f.kind == FieldKind::Ref || f.kind == FieldKind::Event ||
                         (f.kind == FieldKind::List && f.elementKind == FieldKind::Ref))
                         RemapField(f, f.address(comp), map);
+                    // The copy's value goes through the setter, as a scene's value would.
+                    if (f.hasSetter()) f.Write(comp, [](void*) { return true; });
+                }
         }
         if (parent) {
             if (instantiateInWorldSpace) {
