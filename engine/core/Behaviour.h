@@ -6,13 +6,15 @@
 //   4. fixed steps (0.02 s each, none while the time scale is 0): FixedUpdate, physics step,
 //      then trigger and collision callbacks (Enter/Stay/Exit), then WaitForFixedUpdate resumes
 //   5. Update
-//   6. due Invoke/InvokeRepeating calls, then coroutines waiting for the next frame or for time
+//   6. due Invoke/InvokeRepeating calls (never in the frame that scheduled them, so a delay of 0
+//      means the next frame), then coroutines waiting for the next frame, for time or a condition
 //   7. LateUpdate
 //   8. end of frame: deferred destroys, then WaitForEndOfFrame resumes
 // Lifecycle: Awake once when the object first becomes active; OnEnable/OnDisable on every change
 // of activeInHierarchy or enabled; Start once before the first Update; OnDestroy once (only if
 // Awake ran). Deactivating an object stops its behaviours' coroutines; disabling does not.
 // Delayed calls fire whatever the object's state until cancelled or the behaviour is destroyed.
+// The order is tested phase by phase in tests/engine/core/lifecycle_test.cpp.
 #include <string_view>
 
 #include "engine/core/Check.h"
@@ -132,7 +134,5 @@ private:
     void CancelInvokeKey(const std::array<char, 16>& key);
     bool IsInvokingKey(const std::array<char, 16>& key) const;
 };
-
-using MonoBehaviour = Behaviour;
 
 }  // namespace engine

@@ -85,7 +85,7 @@ inline detail::WaitAwaiter WaitForSeconds(float seconds) {
 inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
     return {WaitKind::SecondsRealtime, seconds, {}, 0};
 }
-/// Resumes in the next frame (the engine's `yield return null`).
+/// Resumes in the next frame, at the timed waits (frame phase 6).
 inline detail::WaitAwaiter NextFrame() {
     return {WaitKind::NextFrame, 0, {}, 0};
 }
