@@ -64,7 +64,7 @@ public:
     /// Path from the scene root, e.g. "/Canvas/Mainmenu/Play".
     std::string path() const;
 
-    // Engine-style statics acting on the current world.
+    // Static facades acting on the current world.
     static GameObject* Find(std::string_view nameOrPath);
     static GameObject* FindWithTag(std::string_view tag);
     static GameObject* FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }

@@ -1,7 +1,7 @@
 #pragma once
 // One running game: its objects and scenes, clock, scheduler, settings store, services and the
 // engine systems (scenes, input, physics, UI, animation). While a world steps it is the current
-// world, which the engine-style statics (Time, PlayerPrefs, FindObjectOfType...) act on.
+// world, which the static facades (Time, PlayerPrefs, FindObjectOfType...) act on.
 #include <functional>
 #include <map>
 #include <memory>
@@ -292,7 +292,7 @@ private:
     bool tearingDown_ = false;
 };
 
-// Engine-style statics on the current world.
+// Static facades on the current world, so scripts call them without a world at hand.
 void Destroy(Object* target, float delaySeconds = 0);
 void DestroyImmediate(Object* target);
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);

@@ -1,5 +1,5 @@
 #pragma once
-// C++20 coroutines in the engine's style: a member function returning Coroutine that awaits
+// C++20 coroutines for scripts: a member function returning Coroutine that awaits
 // WaitForSeconds, NextFrame and the like. A coroutine's frame belongs to its behaviour and is
 // destroyed with it; take arguments by value and never keep references to locals of the caller.
 #include <coroutine>

@@ -6,8 +6,8 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/WorldAccess.h"
-#include "support/TestDir.h"
 #include "engine/scene/Assets.h"
+#include "support/TestDir.h"
 
 namespace engine {
 namespace {

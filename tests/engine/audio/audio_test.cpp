@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/WorldAccess.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/audio/Wav.h"
-#include "support/TestDir.h"
+#include "engine/core/WorldAccess.h"
 #include "engine/time/Time.h"
+#include "support/TestDir.h"
 
 namespace engine {
 namespace {
