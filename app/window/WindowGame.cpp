@@ -101,7 +101,10 @@ private:
     }
 
     void Draw() {
-        engine::BuildRenderFrame(world_, frame_);
+        // F3 shows colliders and triggers as wireframes.
+        if (world_.GetSystem<engine::InputSystem>().GetKeyDown("F3"))
+            renderOptions_.debugColliders = !renderOptions_.debugColliders;
+        engine::BuildRenderFrame(world_, frame_, renderOptions_);
         engine::BuildUiDrawList(world_, ui_);
         window_.render(frame_, ui_);
     }
@@ -110,6 +113,7 @@ private:
     engine::World& world_;
     std::vector<PlatformEvent> events_;
     engine::RenderFrame frame_;
+    engine::RenderFrameOptions renderOptions_;
     engine::UiDrawList ui_;
 };
 

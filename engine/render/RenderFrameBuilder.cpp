@@ -1,14 +1,20 @@
 #include "engine/render/RenderFrameBuilder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/services/DeviceService.h"
+#include "engine/services/Services.h"
 
 namespace engine {
 
@@ -38,31 +44,176 @@ CameraView MakeView(const Camera& cam, const RenderSettings& settings) {
     v.cullingMask = static_cast<uint32_t>(cam.cullingMask);
     v.fog = settings.fogEnabled;
     v.fogColor = settings.fogColorValue;
+    if (cam.clearFlags == CameraClearFlags::Skybox) {
+        v.sky = true;
+        const Material* sky = settings.skyboxMaterial.get();
+        if (sky && sky->HasProperty("_SkyTint")) {
+            v.skyZenith = sky->GetColor("_SkyTint");
+            if (sky->HasProperty("_HorizonColor")) v.skyHorizon = sky->GetColor("_HorizonColor");
+            if (sky->HasProperty("_GroundColor")) v.skyGround = sky->GetColor("_GroundColor");
+            if (sky->HasProperty("_SunSize")) v.sunSize = sky->GetFloat("_SunSize");
+        } else {
+            // No sky material: a gradient around the camera's background colour.
+            const Color b = cam.backgroundColor;
+            v.skyZenith = Color{b.r * 0.55f, b.g * 0.7f, b.b * 0.95f, 1};
+            v.skyHorizon = Color::Lerp(b, Color::white(), 0.45f);
+        }
+    }
     return v;
 }
 
-DrawItem MakeItem(const MeshRenderer& r) {
+// What a material gives a draw item; worked out once per material per frame.
+struct MaterialBits {
+    Color color = Color::white();
+    const TextureData* texture = nullptr;
+    Vector2 texOffset{0, 0}, texScale{1, 1};
+    bool unlit = false;
+    float outlineWidth = 0;
+    Color outlineColor;
+    const TextureData* detail = nullptr;
+    float detailScale = 8;
+};
+
+MaterialBits BitsOf(const Material* m) {
+    MaterialBits b;
+    if (!m) return b;
+    const Shader* s = m->shaderPtr();
+    // Shaders without a colour property draw the texture as it is.
+    b.color = !s || s->HasProperty("_Color") ? m->color : Color::white();
+    if (const Texture* tex = m->mainTexture.get()) b.texture = &tex->data;
+    b.texOffset = m->mainTextureOffset;
+    b.texScale = m->mainTextureScale;
+    if (s) b.unlit = s->unlit();
+    // The outline shader, or any material with the OUTLINE keyword (glowing hints).
+    if ((s && s->outline()) || m->IsKeywordEnabled("OUTLINE")) {
+        b.outlineWidth = m->GetFloat("_Outline");
+        if (b.outlineWidth <= 0) b.outlineWidth = 0.04f;
+        b.outlineColor = m->HasProperty("_OutlineColor") ? m->GetColor("_OutlineColor") : Color::yellow();
+    }
+    if (const Texture* detail = m->GetTexture("_DetailAlbedoMap")) {
+        b.detail = &detail->data;
+        if (m->HasProperty("_DetailScale")) b.detailScale = m->GetFloat("_DetailScale");
+    }
+    return b;
+}
+
+void SetBounds(DrawItem& item, const MeshData& mesh) {
+    const Matrix4x4& m = item.modelWorld;
+    const Vector3 c = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
+    const float half = (mesh.boundsMax - mesh.boundsMin).magnitude() * 0.5f;
+    const float sx = m.m[0] * m.m[0] + m.m[1] * m.m[1] + m.m[2] * m.m[2];
+    const float sy = m.m[4] * m.m[4] + m.m[5] * m.m[5] + m.m[6] * m.m[6];
+    const float sz = m.m[8] * m.m[8] + m.m[9] * m.m[9] + m.m[10] * m.m[10];
+    item.boundsCentreWorld = m.MultiplyPoint3x4(c);
+    item.boundsRadius = half * std::sqrt(std::max({sx, sy, sz}));
+}
+
+DrawItem MakeItem(const MeshRenderer& r, const MaterialBits& b) {
     DrawItem item;
     item.mesh = r.primitive();
     item.customMesh = r.customMesh.get();
     item.modelWorld = r.transform()->localToWorldMatrix();
     item.layerBit = LayerBit(&r);
-    const Material* m = r.sharedMaterial.get();
-    if (!m) return item;
-    const Shader* s = m->shaderPtr();
-    // Shaders without a colour property draw the texture as it is.
-    item.color = !s || s->HasProperty("_Color") ? m->color : Color::white();
-    if (const Texture* tex = m->mainTexture.get()) item.texture = &tex->data;
-    item.texOffset = m->mainTextureOffset;
-    item.texScale = m->mainTextureScale;
-    if (s) {
-        item.unlit = s->unlit();
-        if (s->outline()) {
-            item.outlineWidth = m->GetFloat("_Outline");
-            item.outlineColor = m->GetColor("_OutlineColor");
-        }
-    }
+    item.castShadows = r.castShadows;
+    item.receiveShadows = r.receiveShadows;
+    item.color = b.color;
+    item.texture = b.texture;
+    item.texOffset = b.texOffset;
+    item.texScale = b.texScale;
+    item.unlit = b.unlit;
+    item.outlineWidth = b.outlineWidth;
+    item.outlineColor = b.outlineColor;
+    item.detailTexture = b.detail;
+    item.detailScale = b.detailScale;
+    SetBounds(item, item.customMesh ? *item.customMesh : GetPrimitiveMesh(item.mesh));
     return item;
+}
+
+void AddLine(RenderFrame& out, const LineRenderer& r) {
+    if (r.positions.size() < 2) return;
+    LineItem line;
+    line.first = static_cast<uint32_t>(out.linePoints.size());
+    line.count = static_cast<uint32_t>(r.positions.size());
+    line.width = std::max(0.0f, r.width);
+    line.color = r.color;
+    if (const Material* m = r.sharedMaterial.get()) line.color = line.color * m->color;
+    line.loop = r.loop;
+    line.layerBit = LayerBit(&r);
+    if (r.useWorldSpace) {
+        out.linePoints.insert(out.linePoints.end(), r.positions.begin(), r.positions.end());
+    } else {
+        const Matrix4x4 m = r.transform()->localToWorldMatrix();
+        for (const Vector3& p : r.positions) out.linePoints.push_back(m.MultiplyPoint3x4(p));
+    }
+    out.lines.push_back(line);
+}
+
+void AddWire(RenderFrame& out, const std::vector<Vector3>& points, bool loop, Color color) {
+    LineItem line;
+    line.first = static_cast<uint32_t>(out.linePoints.size());
+    line.count = static_cast<uint32_t>(points.size());
+    line.width = 0;
+    line.color = color;
+    line.loop = loop;
+    line.layerBit = ~0u;
+    out.linePoints.insert(out.linePoints.end(), points.begin(), points.end());
+    out.lines.push_back(line);
+}
+
+// A circle of `radius` around `centre` in the plane of the unit vectors a and b.
+std::vector<Vector3> Circle(const Matrix4x4& m, Vector3 centre, Vector3 a, Vector3 b, float radius) {
+    std::vector<Vector3> pts;
+    constexpr int kSegments = 24;
+    for (int i = 0; i < kSegments; ++i) {
+        const float t = 2 * Mathf::PI * i / kSegments;
+        pts.push_back(m.MultiplyPoint3x4(centre + (a * std::cos(t) + b * std::sin(t)) * radius));
+    }
+    return pts;
+}
+
+void AddColliderWire(RenderFrame& out, const Collider& c) {
+    const Color color = c.isTrigger ? Color{1, 0.55f, 0.1f, 1} : Color{0.2f, 1, 0.3f, 1};
+    const Transform* t = c.transform();
+    const Matrix4x4 m = t->localToWorldMatrix();
+    const auto box = [&](Vector3 centre, Vector3 size) {
+        const Vector3 h = size * 0.5f;
+        const auto corner = [&](float x, float y, float z) {
+            return m.MultiplyPoint3x4(centre + Vector3{h.x * x, h.y * y, h.z * z});
+        };
+        AddWire(out, {corner(-1, -1, -1), corner(1, -1, -1), corner(1, -1, 1), corner(-1, -1, 1)}, true,
+                color);
+        AddWire(out, {corner(-1, 1, -1), corner(1, 1, -1), corner(1, 1, 1), corner(-1, 1, 1)}, true, color);
+        for (float x : {-1.0f, 1.0f})
+            for (float z : {-1.0f, 1.0f}) AddWire(out, {corner(x, -1, z), corner(x, 1, z)}, false, color);
+    };
+    if (const auto* b = dynamic_cast<const BoxCollider*>(&c)) {
+        box(b->center, b->size);
+    } else if (const auto* s = dynamic_cast<const SphereCollider*>(&c)) {
+        // The radius scales with the largest axis; draw in world units around the world centre.
+        const Vector3 ls = t->lossyScale();
+        const float r = s->radius * std::max({std::abs(ls.x), std::abs(ls.y), std::abs(ls.z)});
+        const Matrix4x4 w = Matrix4x4::TRS(m.MultiplyPoint3x4(s->center), t->rotation(), Vector3::one());
+        AddWire(out, Circle(w, {}, {1, 0, 0}, {0, 1, 0}, r), true, color);
+        AddWire(out, Circle(w, {}, {0, 1, 0}, {0, 0, 1}, r), true, color);
+        AddWire(out, Circle(w, {}, {1, 0, 0}, {0, 0, 1}, r), true, color);
+    } else if (const auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
+        const int axis = std::clamp(cap->direction, 0, 2);
+        Vector3 up, a, b;
+        up[axis] = 1;
+        a[(axis + 1) % 3] = 1;
+        b[(axis + 2) % 3] = 1;
+        const float half = std::max(0.0f, cap->height * 0.5f - cap->radius);
+        for (float s : {-1.0f, 1.0f})
+            AddWire(out, Circle(m, cap->center + up * (s * half), a, b, cap->radius), true, color);
+        for (Vector3 side : {a, b, a * -1.0f, b * -1.0f})
+            AddWire(out,
+                    {m.MultiplyPoint3x4(cap->center + side * cap->radius - up * (half + cap->radius)),
+                     m.MultiplyPoint3x4(cap->center + side * cap->radius + up * (half + cap->radius))},
+                    false, color);
+    } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
+        const MeshData& data = GetPrimitiveMesh(PrimitiveFromName(mesh->mesh).value_or(PrimitiveType::Box));
+        box((data.boundsMin + data.boundsMax) * 0.5f, data.boundsMax - data.boundsMin);
+    }
 }
 
 SpriteItem MakeSprite(const SpriteRenderer& r) {
@@ -84,15 +235,21 @@ SpriteItem MakeSprite(const SpriteRenderer& r) {
 
 }  // namespace
 
-void BuildRenderFrame(World& world, RenderFrame& out) {
+void BuildRenderFrame(World& world, RenderFrame& out, const RenderFrameOptions& options) {
     out.cameras.clear();
     out.items.clear();
     out.sprites.clear();
     out.particles.clear();
+    out.lines.clear();
+    out.linePoints.clear();
+    out.quality =
+        RenderQuality::ForLevel(world.services().device ? world.services().device->qualityLevel() : 5);
     const RenderSettings& settings = world.GetSystem<RenderSettings>();
     bool haveLight = false;
     out.light = LightData{};
     out.light.ambient = settings.ambient;
+    out.light.ambientGround = settings.ambientGroundColor;
+    std::unordered_map<const Material*, MaterialBits> materials;
 
     std::vector<const Camera*> cameras;
     world.VisitComponents(false, [&](Component* c) {
@@ -100,7 +257,12 @@ void BuildRenderFrame(World& world, RenderFrame& out) {
         if (auto* cam = dynamic_cast<Camera*>(c)) {
             cameras.push_back(cam);
         } else if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
-            out.items.push_back(MakeItem(*mr));
+            const Material* m = mr->sharedMaterial.get();
+            auto it = materials.find(m);
+            if (it == materials.end()) it = materials.emplace(m, BitsOf(m)).first;
+            out.items.push_back(MakeItem(*mr, it->second));
+        } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
+            AddLine(out, *lr);
         } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
             if (sr->sprite) out.sprites.push_back(MakeSprite(*sr));
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
@@ -111,7 +273,11 @@ void BuildRenderFrame(World& world, RenderFrame& out) {
                 out.light.directionWorld = light->transform()->forward();
                 out.light.color = light->color;
                 out.light.intensity = light->intensity;
+                out.light.shadows = light->shadows != LightShadows::None;
+                out.light.shadowStrength = light->shadowStrength;
             }
+        } else if (options.debugColliders) {
+            if (auto* col = dynamic_cast<Collider*>(c)) AddColliderWire(out, *col);
         }
         return true;
     });
@@ -121,6 +287,29 @@ void BuildRenderFrame(World& world, RenderFrame& out) {
     std::stable_sort(out.sprites.begin(), out.sprites.end(), [](const SpriteItem& a, const SpriteItem& b) {
         return a.sortingOrder < b.sortingOrder;
     });
+}
+
+RenderQuality RenderQuality::ForLevel(int level) {
+    // shadow map, cascades, shadow distance, PCF radius, MSAA, draw distance
+    static constexpr struct {
+        int map, cascades;
+        float distance;
+        int pcf, msaa;
+        float draw;
+    } kLevels[] = {
+        {0, 0, 0, 0, 0, 250},      {1024, 1, 60, 1, 0, 400},   {1024, 2, 100, 1, 2, 600},
+        {2048, 2, 150, 1, 4, 800}, {2048, 3, 150, 2, 4, 1000}, {2048, 3, 150, 2, 4, 1500},
+    };
+    const int i = std::clamp(level, 0, 5);
+    RenderQuality q;
+    q.level = i;
+    q.shadowMapSize = kLevels[i].map;
+    q.shadowCascades = kLevels[i].cascades;
+    q.shadowDistance = kLevels[i].distance;
+    q.pcfRadius = kLevels[i].pcf;
+    q.msaaSamples = kLevels[i].msaa;
+    q.drawDistance = kLevels[i].draw;
+    return q;
 }
 
 }  // namespace engine
