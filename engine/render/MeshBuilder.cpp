@@ -297,6 +297,73 @@ void MeshBuilder::Track(float length, float height, float width, int roadWheels)
     color_ = keep;
 }
 
+void MeshBuilder::Rock(float radius, int seed, float roughness, bool smooth, int segments) {
+    segments = std::clamp(segments, 5, 32);
+    const int rings = std::max(3, segments / 2);
+    roughness = std::clamp(roughness, 0.0f, 0.5f);
+    // Bumps from a few seeded waves over the direction: smooth, tileless and the same at the seam.
+    uint32_t state = static_cast<uint32_t>(seed) * 2654435761u + 12345u;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    };
+    Vector3 waves[5];
+    float phases[5];
+    for (int i = 0; i < 5; ++i) {
+        waves[i] =
+            Vector3{next() * 2 - 1, next() * 2 - 1, next() * 2 - 1}.normalized() * (1.5f + 2.5f * next());
+        phases[i] = next() * 2 * kPi;
+    }
+    const auto surface = [&](Vector3 dir) {
+        float bump = 0;
+        for (int i = 0; i < 5; ++i) bump += std::sin(Vector3::Dot(dir, waves[i]) + phases[i]) / 5.0f;
+        return dir * (radius * (1 + roughness * bump));
+    };
+    std::vector<Vector3> grid;
+    for (int j = 0; j <= rings; ++j) {
+        const float phi = kPi * j / rings - 0.5f * kPi;
+        for (int i = 0; i <= segments; ++i) {
+            const float a = 2 * kPi * (i % segments) / segments;
+            grid.push_back(
+                surface({std::cos(phi) * std::cos(a), std::sin(phi), std::cos(phi) * std::sin(a)}));
+        }
+    }
+    const int cols = segments + 1;
+    const auto at = [&](int i, int j) { return grid[static_cast<size_t>(j * cols + i)]; };
+    if (smooth) {
+        const uint32_t first = static_cast<uint32_t>(mesh_.positions.size());
+        for (int j = 0; j <= rings; ++j)
+            for (int i = 0; i <= segments; ++i) {
+                // Normal from the neighbours on the surface.
+                const Vector3 p = at(i, j);
+                const Vector3 du = at((i + 1) % segments, j) - at((i + segments - 1) % segments, j);
+                const Vector3 dv = at(i, std::min(j + 1, rings)) - at(i, std::max(j - 1, 0));
+                Vector3 n = Vector3::Cross(du, dv).normalized();
+                if (Vector3::Dot(n, p) < 0) n = n * -1.0f;
+                if (j == 0 || j == rings || n.magnitude() < 0.5f) n = p.normalized();
+                vertex(p, n, {p.x, p.z});
+            }
+        for (int j = 0; j < rings; ++j)
+            for (int i = 0; i < segments; ++i) {
+                const uint32_t a = first + static_cast<uint32_t>(j * cols + i);
+                const uint32_t c = static_cast<uint32_t>(cols);
+                if (j != 0) triangle(a, a + 1, a + c + 1);
+                if (j + 1 != rings) triangle(a, a + c + 1, a + c);
+            }
+        return;
+    }
+    const auto facet = [&](Vector3 a, Vector3 b, Vector3 c) {
+        Vector3 n = Vector3::Cross(c - a, b - a).normalized();
+        if (Vector3::Dot(n, a + b + c) < 0) n = n * -1.0f;
+        triangle(vertex(a, n, {a.x, a.z}), vertex(b, n, {b.x, b.z}), vertex(c, n, {c.x, c.z}));
+    };
+    for (int j = 0; j < rings; ++j)
+        for (int i = 0; i < segments; ++i) {
+            if (j != 0) facet(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+            if (j + 1 != rings) facet(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+        }
+}
+
 void MeshBuilder::Extrude(const std::vector<Vector2>& profileZY, float width) {
     if (profileZY.size() < 3) return;
     std::vector<Vector2> pts = profileZY;
@@ -520,6 +587,9 @@ std::optional<MeshData> BuildMeshFromParts(const std::vector<std::string>& parts
             rim.a = 0;
             if (rimPaint) rim = Color{rimPaint->r, rimPaint->g, rimPaint->b, 1};
             b.Wheel(r.number("r", 0.5f), r.number("w", 0.3f), r.number("rimsize", 0.6f), seg, rim);
+        } else if (line.shape == "rock") {
+            b.Rock(r.number("r", 0.5f), r.integer("seed", 1), r.number("rough", 0.25f), r.flag("smooth"),
+                   std::min(seg, 32));
         } else if (line.shape == "track") {
             b.Track(r.number("l", 4), r.number("h", 0.8f), r.number("w", 0.6f), r.integer("wheels", 5));
         } else if (line.shape == "extrude") {
@@ -530,7 +600,7 @@ std::optional<MeshData> BuildMeshFromParts(const std::vector<std::string>& parts
             b.Extrude(profile, r.number("w", 1));
         } else {
             return failAt(i, "unknown shape '" + line.shape +
-                                 "' (known: box, cylinder, tube, sphere, wheel, track, extrude)");
+                                 "' (known: box, cylinder, tube, sphere, rock, wheel, track, extrude)");
         }
         if (std::string e = r.finish(); !e.empty()) return failAt(i, e);
     }

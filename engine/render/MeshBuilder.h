@@ -38,6 +38,9 @@ public:
     /// A crawler track running along z: a belt with rounded ends (the fixed rubber colour), grousers
     /// on the outside and `roadWheels` wheels on both faces.
     void Track(float length, float height, float width, int roadWheels = 5);
+    /// A lumpy stone of about `radius`, the same for the same `seed`; `roughness` 0..0.5 is how far the
+    /// surface strays from the sphere. Faceted unless `smooth` (sand and soil piles).
+    void Rock(float radius, int seed, float roughness = 0.25f, bool smooth = false, int segments = 10);
     /// A profile in the y/z plane (points as z, y pairs, either winding, simple polygon) extruded
     /// across x from -width/2 to width/2.
     void Extrude(const std::vector<Vector2>& profileZY, float width);

@@ -64,6 +64,8 @@ TEST(MeshBuilderTest, ShapesAreClosedOutwardAndFillTheirBounds) {
         {"tube r=1 inner=0.5 h=1 seg=64", {-1, -0.5f, -1}, {1, 0.5f, 1}, pi * 0.75, 0.01},
         {"sphere r=1 seg=48", {-1, -1, -1}, {1, 1, 1}, 4 * pi / 3, 0.02},
         {"extrude w=2 pts=0,0,2,0,2,1,1,1,1,2,0,2", {-1, 0, 0}, {1, 2, 2}, 2 * 3, 1e-4},
+        {"rock r=1 seed=3 rough=0 seg=32", {-1, -1, -1}, {1, 1, 1}, 4 * pi / 3, 0.03},
+        {"rock r=1 seed=3 rough=0 smooth seg=32", {-1, -1, -1}, {1, 1, 1}, 4 * pi / 3, 0.03},
         {"cylinder r=0.5 h=2 axis=x at=5,0,0", {4, -0.5f, -0.5f}, {6, 0.5f, 0.5f}, pi * 0.5, 0.02},
     };
     for (const ShapeCase& c : cases) {
@@ -115,6 +117,17 @@ TEST(MeshBuilderTest, WheelsAndTracksStayInsideTheirSize) {
     EXPECT_NEAR(track->boundsMax.z, 2, 0.05);
     EXPECT_NEAR(track->boundsMin.z, -2, 0.05);
     EXPECT_NEAR(track->boundsMax.y, 0.45, 0.05) << "grousers stand on the belt";
+}
+
+TEST(MeshBuilderTest, RocksDependOnlyOnTheirSeed) {
+    std::string error;
+    auto a = BuildMeshFromParts({"rock r=0.5 seed=7"}, &error),
+         b = BuildMeshFromParts({"rock r=0.5 seed=7"}, &error),
+         c = BuildMeshFromParts({"rock r=0.5 seed=8"}, &error);
+    ASSERT_TRUE(a && b && c) << error;
+    ExpectOutwardFacing(*a, "rock");
+    EXPECT_EQ(a->positions, b->positions);
+    EXPECT_NE(a->positions, c->positions);
 }
 
 TEST(MeshBuilderTest, BadLinesSayWhichPartAndWhy) {
