@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -19,6 +21,9 @@
 
 namespace app {
 namespace {
+
+// The highest quality level drawn on a software rasterizer unless forced.
+constexpr int kSoftwareQualityCap = 1;
 
 // A texture is freed after this many frames without use.
 constexpr uint64_t kEvictAfterFrames = 600;
@@ -233,6 +238,19 @@ bool GlRenderer::init() {
     sky_.id = Link(shaders::kSkyVertex, shaders::kSkyFragment);
     depthProgram_ = Link(shaders::kDepthVertex, shaders::kDepthFragment);
     if (!mesh_.id || !particle_.id || !line_.id || !sky_.id || !depthProgram_) return false;
+    // A software rasterizer (CI, virtual machines) cannot afford the top levels' shadow filtering and
+    // multisampling; CSIM_RENDER_QUALITY=0..5 forces a level for screenshots and measurements.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string rendererName = renderer ? renderer : "";
+    softwareGl_ = rendererName.find("llvmpipe") != std::string::npos ||
+                  rendererName.find("softpipe") != std::string::npos ||
+                  rendererName.find("SwiftShader") != std::string::npos;
+    if (const char* forced = std::getenv("CSIM_RENDER_QUALITY"); forced && *forced) {
+        qualityOverride_ = std::clamp(std::atoi(forced), 0, 5);
+        engine::Log().info("render quality forced to level {}", qualityOverride_);
+    } else if (softwareGl_) {
+        engine::Log().info("software GL: render quality capped at level {}", kSoftwareQualityCap);
+    }
     const auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
     mesh_.model = u(mesh_.id, "uModel");
     mesh_.view = u(mesh_.id, "uView");
@@ -516,7 +534,7 @@ void GlRenderer::renderShadows(const engine::RenderFrame& frame, const engine::C
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 3.0f);
+    glPolygonOffset(2.0f, 4.0f);
     glUseProgram(depthProgram_);
 
     float start = nearClip;
@@ -546,7 +564,7 @@ void GlRenderer::renderShadows(const engine::RenderFrame& frame, const engine::C
             glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) * glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
         const glm::mat4 lookup = bias * lightViewProj;
         std::memcpy(&shadowMats_[static_cast<size_t>(c) * 16], glm::value_ptr(lookup), 16 * sizeof(float));
-        shadowNormalOffsets_[static_cast<size_t>(c)] = 2 * radius / shadowSize_ * 1.5f;
+        shadowNormalOffsets_[static_cast<size_t>(c)] = 2 * radius / shadowSize_ * 2.5f;
 
         glViewport(c * shadowSize_, 0, shadowSize_, shadowSize_);
         const float depthRange = 2 * radius + kBehind;
@@ -603,6 +621,11 @@ void GlRenderer::render(const engine::RenderFrame& frame, int fbWidth, int fbHei
     if (!ready_ || fbWidth <= 0 || fbHeight <= 0) return;
     drawCalls_ = 0;
     quality_ = frame.quality;
+    if (qualityOverride_ >= 0) {
+        quality_ = engine::RenderQuality::ForLevel(qualityOverride_);
+    } else if (softwareGl_ && quality_.level > kSoftwareQualityCap) {
+        quality_ = engine::RenderQuality::ForLevel(kSoftwareQualityCap);
+    }
     ensureTargets(quality_, fbWidth, fbHeight);
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
     glDisable(GL_SCISSOR_TEST);
@@ -775,13 +798,21 @@ void GlRenderer::renderCamera(const engine::RenderFrame& frame, const engine::Ca
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    std::vector<const engine::DrawItem*> transparent;
+    std::vector<const engine::DrawItem*> transparent, opaque;
+    opaque.reserve(frame.items.size());
     for (const engine::DrawItem& item : frame.items) {
         if (!(item.layerBit & camera.cullingMask) || !setup.visible(item)) continue;
-        if (item.color.a < 0.999f) {
-            transparent.push_back(&item);
-            continue;
-        }
+        (item.color.a < 0.999f ? transparent : opaque).push_back(&item);
+    }
+    // Near to far, so the depth test rejects hidden pixels before they are shaded. Big items (the
+    // ground) by their nearest point, or they would come last and be shaded under everything.
+    const auto nearest = [&](const engine::DrawItem* i) {
+        return distance(i->boundsCentreWorld) - i->boundsRadius;
+    };
+    std::sort(opaque.begin(), opaque.end(),
+              [&](const engine::DrawItem* a, const engine::DrawItem* b) { return nearest(a) < nearest(b); });
+    for (const engine::DrawItem* itemPtr : opaque) {
+        const engine::DrawItem& item = *itemPtr;
         const GpuMesh& mesh = meshFor(item);
         glCullFace(GL_BACK);
         drawMesh(mesh, item, item.color, item.unlit ? 1 : 0, 0);

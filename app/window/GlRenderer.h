@@ -127,6 +127,8 @@ private:
     unsigned int msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     int msaaSamples_ = 0, msaaWidth_ = 0, msaaHeight_ = 0;
     engine::RenderQuality quality_;
+    int qualityOverride_ = -1;
+    bool softwareGl_ = false;
     GlTextureCache textures_;
     uint64_t frame_ = 0;
     int drawCalls_ = 0;

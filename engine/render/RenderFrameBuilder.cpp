@@ -110,8 +110,8 @@ void SetBounds(DrawItem& item, const MeshData& mesh) {
 
 DrawItem MakeItem(const MeshRenderer& r, const MaterialBits& b) {
     DrawItem item;
-    item.mesh = r.primitive();
     item.customMesh = r.customMesh.get();
+    if (!item.customMesh) item.mesh = r.primitive();
     item.modelWorld = r.transform()->localToWorldMatrix();
     item.layerBit = LayerBit(&r);
     item.castShadows = r.castShadows;
@@ -252,32 +252,81 @@ void BuildRenderFrame(World& world, RenderFrame& out, const RenderFrameOptions& 
     std::unordered_map<const Material*, MaterialBits> materials;
 
     std::vector<const Camera*> cameras;
+    // What each component class is to the renderer, worked out once per class: a type check per
+    // component is most of the cost of a big scene otherwise.
+    enum class Kind { None, Camera, Mesh, Line, Sprite, Particles, Light, Collider };
+    std::vector<std::pair<const TypeInfo*, Kind>> kinds;
+    const auto kindOf = [&](const TypeInfo& t) {
+        for (const auto& [type, kind] : kinds)
+            if (type == &t) return kind;
+        Kind k = Kind::None;
+        if (t.IsA(Camera::StaticType()))
+            k = Kind::Camera;
+        else if (t.IsA(MeshRenderer::StaticType()))
+            k = Kind::Mesh;
+        else if (t.IsA(LineRenderer::StaticType()))
+            k = Kind::Line;
+        else if (t.IsA(SpriteRenderer::StaticType()))
+            k = Kind::Sprite;
+        else if (t.IsA(ParticleSystem::StaticType()))
+            k = Kind::Particles;
+        else if (t.IsA(Light::StaticType()))
+            k = Kind::Light;
+        else if (t.IsA(Collider::StaticType()))
+            k = Kind::Collider;
+        kinds.emplace_back(&t, k);
+        return k;
+    };
+    const Material* lastMaterial = nullptr;
+    const MaterialBits* lastBits = nullptr;
     world.VisitComponents(false, [&](Component* c) {
+        const Kind kind = kindOf(c->typeInfo());
+        if (kind == Kind::None || (kind == Kind::Collider && !options.debugColliders)) return true;
         if (!c->isActiveAndEnabled()) return true;
-        if (auto* cam = dynamic_cast<Camera*>(c)) {
-            cameras.push_back(cam);
-        } else if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
-            const Material* m = mr->sharedMaterial.get();
-            auto it = materials.find(m);
-            if (it == materials.end()) it = materials.emplace(m, BitsOf(m)).first;
-            out.items.push_back(MakeItem(*mr, it->second));
-        } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
-            AddLine(out, *lr);
-        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
-            if (sr->sprite) out.sprites.push_back(MakeSprite(*sr));
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-            ps->CollectParticles(out.particles);
-        } else if (auto* light = dynamic_cast<Light*>(c)) {
-            if (!haveLight && light->type == LightType::Directional) {
-                haveLight = true;
-                out.light.directionWorld = light->transform()->forward();
-                out.light.color = light->color;
-                out.light.intensity = light->intensity;
-                out.light.shadows = light->shadows != LightShadows::None;
-                out.light.shadowStrength = light->shadowStrength;
+        switch (kind) {
+            case Kind::Camera:
+                cameras.push_back(static_cast<Camera*>(c));
+                break;
+            case Kind::Mesh: {
+                auto* mr = static_cast<MeshRenderer*>(c);
+                const Material* m = mr->sharedMaterial.get();
+                if (m != lastMaterial || !lastBits) {
+                    auto it = materials.find(m);
+                    if (it == materials.end()) it = materials.emplace(m, BitsOf(m)).first;
+                    lastMaterial = m;
+                    lastBits = &it->second;
+                }
+                out.items.push_back(MakeItem(*mr, *lastBits));
+                break;
             }
-        } else if (options.debugColliders) {
-            if (auto* col = dynamic_cast<Collider*>(c)) AddColliderWire(out, *col);
+            case Kind::Line:
+                AddLine(out, *static_cast<LineRenderer*>(c));
+                break;
+            case Kind::Sprite: {
+                auto* sr = static_cast<SpriteRenderer*>(c);
+                if (sr->sprite) out.sprites.push_back(MakeSprite(*sr));
+                break;
+            }
+            case Kind::Particles:
+                static_cast<ParticleSystem*>(c)->CollectParticles(out.particles);
+                break;
+            case Kind::Light: {
+                auto* light = static_cast<Light*>(c);
+                if (!haveLight && light->type == LightType::Directional) {
+                    haveLight = true;
+                    out.light.directionWorld = light->transform()->forward();
+                    out.light.color = light->color;
+                    out.light.intensity = light->intensity;
+                    out.light.shadows = light->shadows != LightShadows::None;
+                    out.light.shadowStrength = light->shadowStrength;
+                }
+                break;
+            }
+            case Kind::Collider:
+                AddColliderWire(out, *static_cast<Collider*>(c));
+                break;
+            case Kind::None:
+                break;
         }
         return true;
     });
@@ -297,7 +346,7 @@ RenderQuality RenderQuality::ForLevel(int level) {
         int pcf, msaa;
         float draw;
     } kLevels[] = {
-        {0, 0, 0, 0, 0, 250},      {1024, 1, 60, 1, 0, 400},   {1024, 2, 100, 1, 2, 600},
+        {0, 0, 0, 0, 0, 250},      {1024, 1, 60, 0, 0, 400},   {2048, 2, 100, 1, 2, 600},
         {2048, 2, 150, 1, 4, 800}, {2048, 3, 150, 2, 4, 1000}, {2048, 3, 150, 2, 4, 1500},
     };
     const int i = std::clamp(level, 0, 5);
