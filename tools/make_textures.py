@@ -113,15 +113,15 @@ def textures():
     out["grass"] = (n, image(n, lambda x, y: mix((58, 92, 36), (110, 148, 58), f(x, y) * 0.5 + g(x, y) * 0.5)))
 
     f = fractal(7, n, 8, 3)
-    field = stones_field(n, speckles(8, n, 420, 4.5))
+    field = stones_field(n, speckles(8, n, 700, 2.6))
 
     def gravel(x, y):
-        base = mix((104, 100, 94), (140, 134, 124), f(x, y))
+        base = mix((112, 108, 100), (134, 128, 118), f(x, y))
         s = field[y * n + x]
         if s:
-            stone = mix((90, 88, 86), (196, 190, 180), s[0])
-            return mix(mix(stone, (60, 58, 56), 0.35), stone, min(1, s[1] * 2.5))
-        return mix(base, (70, 66, 60), 0.4)
+            stone = mix((104, 100, 96), (160, 154, 144), s[0])
+            return mix(mix(stone, (84, 80, 76), 0.3), stone, min(1, s[1] * 2.5))
+        return mix(base, (88, 84, 78), 0.3)
 
     out["gravel"] = (n, image(n, gravel))
 

@@ -279,6 +279,7 @@ bool GlRenderer::init() {
     mesh_.shadowFade = u(mesh_.id, "uShadowFade");
     mesh_.shadowStrength = u(mesh_.id, "uShadowStrength");
     mesh_.receiveShadows = u(mesh_.id, "uReceiveShadows");
+    mesh_.specular = u(mesh_.id, "uSpecular");
     for (SimpleProgram* p : {&particle_, &line_}) {
         p->view = u(p->id, "uView");
         p->proj = u(p->id, "uProj");
@@ -606,6 +607,8 @@ void GlRenderer::drawMesh(const GpuMesh& mesh, const engine::DrawItem& item, con
     glUniform4f(mesh_.color, color.r, color.g, color.b, color.a);
     glUniform1i(mesh_.mode, mode);
     glUniform1i(mesh_.receiveShadows, item.receiveShadows ? 1 : 0);
+    // Paint shines; textured ground, piles and walls stay matte.
+    glUniform1f(mesh_.specular, item.texture ? 0.0f : 0.25f);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D,
                   item.detailTexture && mode != 2 ? textures_.get(item.detailTexture) : textures_.white());

@@ -78,7 +78,7 @@ private:
             detailScale = -1, shadow = -1, color = -1, mode = -1, lightDir = -1, lightColor = -1,
             ambientSky = -1, ambientGround = -1, cameraPos = -1, fog = -1, fogColor = -1, cascades = -1,
             shadowMat = -1, shadowTexel = -1, shadowNormalOffset = -1, pcf = -1, shadowFade = -1,
-            shadowStrength = -1, receiveShadows = -1;
+            shadowStrength = -1, receiveShadows = -1, specular = -1;
     };
     struct SimpleProgram {
         unsigned int id = 0;

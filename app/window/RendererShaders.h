@@ -64,6 +64,7 @@ uniform int uPcf;
 uniform float uShadowFade;
 uniform float uShadowStrength;
 uniform int uReceiveShadows;
+uniform float uSpecular;
 out vec4 fragColor;
 
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
@@ -114,7 +115,7 @@ void main() {
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 v = normalize(uCameraPos - vWorld);
         vec3 h = normalize(v + uLightDir);
-        float spec = pow(max(dot(n, h), 0.0), 48.0) * 0.25 * vColor.a;
+        float spec = pow(max(dot(n, h), 0.0), 48.0) * uSpecular * vColor.a;
         c = albedo * (ambient + uLightColor * max(nl, 0.0) * lit) + uLightColor * spec * lit * step(0.0, nl);
     }
     if (uFog.z > 0.5) {
