@@ -98,13 +98,15 @@ float shadowAt(vec3 n) {
 void main() {
     vec4 tex = texture(uTex, vUv);
     vec3 paint = mix(vec3(1.0), uColor.rgb, vColor.a);
-    vec3 albedo = toLinear(vColor.rgb * paint * tex.rgb);
-    float alpha = uColor.a * tex.a;
     if (uMode == 2) {
         fragColor = vec4(uColor.rgb, uColor.a);
         return;
     }
-    if (uDetailScale > 0.0) albedo *= toLinear(texture(uDetail, vUv * uDetailScale).rgb) * 2.0;
+    vec3 srgb = vColor.rgb * paint * tex.rgb;
+    // The detail map's mid grey is neutral in the texture's own (sRGB) space.
+    if (uDetailScale > 0.0) srgb *= texture(uDetail, vUv * uDetailScale).rgb * 2.0;
+    vec3 albedo = toLinear(srgb);
+    float alpha = uColor.a * tex.a;
     vec3 c = albedo;
     if (uMode == 0) {
         vec3 n = normalize(vNormal);
