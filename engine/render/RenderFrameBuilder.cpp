@@ -65,6 +65,7 @@ CameraView MakeView(const Camera& cam, const RenderSettings& settings) {
 // What a material gives a draw item; worked out once per material per frame.
 struct MaterialBits {
     Color color = Color::white();
+    Color paint = Color::white();  ///< the material colour whatever the shader, for toolkit paint
     const TextureData* texture = nullptr;
     Vector2 texOffset{0, 0}, texScale{1, 1};
     bool unlit = false;
@@ -80,6 +81,7 @@ MaterialBits BitsOf(const Material* m) {
     const Shader* s = m->shaderPtr();
     // Shaders without a colour property draw the texture as it is.
     b.color = !s || s->HasProperty("_Color") ? m->color : Color::white();
+    b.paint = m->color;
     if (const Texture* tex = m->mainTexture.get()) b.texture = &tex->data;
     b.texOffset = m->mainTextureOffset;
     b.texScale = m->mainTextureScale;
@@ -116,7 +118,9 @@ DrawItem MakeItem(const MeshRenderer& r, const MaterialBits& b) {
     item.layerBit = LayerBit(&r);
     item.castShadows = r.castShadows;
     item.receiveShadows = r.receiveShadows;
-    item.color = b.color;
+    // Toolkit meshes mark paint per vertex: it takes the material colour under any shader, so a part
+    // switched to a highlight shader and back keeps the vehicle's colour.
+    item.color = item.customMesh && !item.customMesh->colors.empty() ? b.paint : b.color;
     item.texture = b.texture;
     item.texOffset = b.texOffset;
     item.texScale = b.texScale;

@@ -128,6 +128,23 @@ TEST_F(RenderFrameExtras, OutlineKeywordDetailMapAndShadowFlags) {
     EXPECT_EQ(frame.items[1].detailTexture, nullptr);
 }
 
+TEST_F(RenderFrameExtras, ToolkitPaintKeepsTheMaterialColourUnderAnyShader) {
+    Material paint{Shader::Find("Unlit/Texture"), "paint"};
+    paint.color = Color::yellow();
+    auto toolkit = std::make_shared<MeshData>();
+    toolkit->positions = {{0, 0, 0}};
+    toolkit->colors = {Color::white()};
+    MeshRenderer* painted = world.CreateGameObject("Boom")->AddComponent<MeshRenderer>();
+    painted->sharedMaterial = &paint;
+    painted->customMesh = toolkit;
+    world.CreateGameObject("Crate")->AddComponent<MeshRenderer>()->sharedMaterial = &paint;
+    BuildRenderFrame(world, frame);
+    ASSERT_EQ(frame.items.size(), 2u);
+    EXPECT_EQ(frame.items[0].color, Color::yellow());
+    EXPECT_EQ(frame.items[1].color, Color::white())
+        << "a plain mesh under a shader without _Color shows its texture as is";
+}
+
 TEST_F(RenderFrameExtras, QualityLevelOfTheDevice) {
     world.services().device->setQualityLevel(0, true);
     BuildRenderFrame(world, frame);
