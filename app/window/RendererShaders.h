@@ -70,11 +70,12 @@ out vec4 fragColor;
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 toSrgb(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 
-float shadowAt(vec3 n) {
+float shadowAt(vec3 n, float nl) {
     if (uCascades == 0 || uReceiveShadows == 0) return 1.0;
     for (int i = 0; i < 3; ++i) {
         if (i >= uCascades) break;
-        vec4 p = uShadowMat[i] * vec4(vWorld + n * uShadowNormalOffset[i], 1.0);
+        // Grazing surfaces need a larger push off themselves to stay clear of their own depth.
+        vec4 p = uShadowMat[i] * vec4(vWorld + n * uShadowNormalOffset[i] * (1.0 + 2.0 * (1.0 - nl)), 1.0);
         vec3 q = p.xyz / p.w;
         float margin = uShadowTexel * float(uPcf + 2);
         if (q.x < margin || q.x > 1.0 - margin || q.y < margin || q.y > 1.0 - margin || q.z > 1.0) continue;
@@ -112,7 +113,7 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float nl = dot(n, uLightDir);
-        float lit = nl > 0.0 ? shadowAt(n) : 1.0;
+        float lit = nl > 0.0 ? shadowAt(n, nl) : 1.0;
         lit = mix(1.0, lit, uShadowStrength);
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 v = normalize(uCameraPos - vWorld);
