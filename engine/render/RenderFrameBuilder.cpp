@@ -12,6 +12,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Skybox.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/services/DeviceService.h"
 #include "engine/services/Services.h"
@@ -47,6 +48,9 @@ CameraView MakeView(const Camera& cam, const RenderSettings& settings) {
     if (cam.clearFlags == CameraClearFlags::Skybox) {
         v.sky = true;
         const Material* sky = settings.skyboxMaterial.get();
+        if (const auto* own = cam.gameObject()->GetComponent<Skybox>();
+            own && own->isActiveAndEnabled() && own->material)
+            sky = own->material.get();
         if (sky && sky->HasProperty("_SkyTint")) {
             v.skyZenith = sky->GetColor("_SkyTint");
             if (sky->HasProperty("_HorizonColor")) v.skyHorizon = sky->GetColor("_HorizonColor");

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderFrameBuilder.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Skybox.h"
 #include "engine/services/DeviceService.h"
 #include "engine/services/Services.h"
 
@@ -98,6 +99,12 @@ TEST_F(RenderFrameExtras, SkyFromTheSkyboxMaterialOrTheBackground) {
     BuildRenderFrame(world, frame);
     EXPECT_EQ(frame.cameras[0].skyZenith, Color::gray());
     EXPECT_EQ(frame.cameras[0].sunSize, 0) << "no sun behind the rain clouds";
+
+    Material clear{Shader::Find("Skybox/Procedural"), "clear"};
+    clear.SetColor("_SkyTint", Color::blue());
+    go->AddComponent<Skybox>()->material = &clear;
+    BuildRenderFrame(world, frame);
+    EXPECT_EQ(frame.cameras[0].skyZenith, Color::blue()) << "the camera's own sky wins";
 
     cam->clearFlags = CameraClearFlags::SolidColor;
     BuildRenderFrame(world, frame);
