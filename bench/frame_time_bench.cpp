@@ -132,7 +132,8 @@ void BM_SceneFrame(benchmark::State& state, const std::string& scene, const std:
     state.counters["draw_items"] = static_cast<double>(frame.items.size());
     state.counters["ui_cmds"] = static_cast<double>(ui.cmds.size());
 }
-BENCHMARK_CAPTURE(BM_SceneFrame, MainMenu, std::string("MainMenu"), std::string())->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, MainMenu, std::string("MainMenu"), std::string())
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SceneFrame, Splash, std::string("Splash"), std::string())->Unit(benchmark::kMicrosecond);
 // 2,000 crates and drums, 30 machines and the sun with shadows. The budget for render_data_us is 500;
 // bench/window_frame_time.sh reports the windowed frame of the same scene beside it.
