@@ -238,8 +238,9 @@ bool Window::open(const WindowOptions& options) {
     }
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
-    // Multisampling is a nicety; fall back to a plain framebuffer where it is not offered.
-    for (int samples : {4, 0}) {
+    // The renderer multisamples its own scene buffer (as the quality level asks), so the window's
+    // framebuffer needs none.
+    for (int samples : {0}) {
         window_ = CreateGlWindow(options, samples);
         if (!window_) continue;
         context_ = SDL_GL_CreateContext(window_);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Event.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneManager.h"
 
@@ -256,7 +257,13 @@ std::optional<std::filesystem::path> FindJsonFile(const std::filesystem::path& d
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file(ec) && it->path().filename() == fileName) found.push_back(it->path());
     if (found.empty()) return std::nullopt;
-    std::sort(found.begin(), found.end());
+    if (found.size() > 1) {
+        // Two files of one name would make the result depend on the folder layout.
+        std::sort(found.begin(), found.end());
+        Log().error("content name '{}' is ambiguous: {} and {} (rename one)", name, found[0].string(),
+                    found[1].string());
+        return std::nullopt;
+    }
     return found.front();
 }
 
