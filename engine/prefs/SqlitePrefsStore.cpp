@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -493,6 +495,21 @@ std::variant<SqlitePrefsStore::Connection*, OpenFailure> OpenWritable(const std:
     return out;
 }
 
+// "file:<path>?immutable=1", the path percent-encoded as SQLite's URIs want.
+std::string ImmutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            uri += hex;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 // The values of a store that cannot be written, read without changing anything.
 std::optional<OpenFailure> ReadStored(const std::string& name,
                                       std::vector<std::pair<std::string, PrefValue>>* values) {
@@ -511,6 +528,16 @@ std::optional<OpenFailure> ReadStored(const std::string& name,
     if (failure && failure->kind == FailureKind::Unwritable) {
         values->clear();
         failure = CheckFile(name, SQLITE_OPEN_READONLY, false, &identity, &hasTable, values);
+    }
+    // In a read-only folder SQLite cannot make the WAL it wants even to read; with no WAL content
+    // there is nothing to miss, and the file can be read as immutable.
+    std::error_code ec;
+    const uintmax_t walSize = std::filesystem::file_size(name + "-wal", ec);
+    const bool noWalContent = ec ? ec == std::errc::no_such_file_or_directory : walSize == 0;
+    if (failure && failure->kind == FailureKind::Unwritable && noWalContent) {
+        values->clear();
+        failure = CheckFile(ImmutableUri(name), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, &identity,
+                            &hasTable, values);
     }
     ::close(fd);
     return failure;
@@ -598,6 +625,11 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::
         auto readFailure = ReadStored(name, &values);
         if (!readFailure) {
             std::string reason = "cannot save settings to " + name + ": " + failure.reason;
+            // SQLite says "readonly database" when it is the folder that refuses its WAL.
+            const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+            if (::access(folder.c_str(), W_OK) != 0)
+                reason +=
+                    " (the folder " + folder.string() + " is not writable: " + std::strerror(errno) + ")";
             Log().warn("{}; playing on with the stored values, this session's changes will not be saved",
                        reason);
             return std::unique_ptr<SqlitePrefsStore>(

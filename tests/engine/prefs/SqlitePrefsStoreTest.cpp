@@ -330,15 +330,35 @@ TEST_F(SqlitePrefsStoreTest, WriteFailingMidSessionKeepsTheStoreAndTheSessionVal
     EXPECT_EQ(store->getInt("lost"), std::nullopt);
 }
 
-TEST_F(SqlitePrefsStoreTest, ReadOnlyFileIsKeptAndPlaysOnWithoutSaving) {
+TEST_F(SqlitePrefsStoreTest, ReadOnlyFileOrFolderIsKeptAndPlaysOnWithoutSaving) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "file permissions do not apply to root (the size-cap tests cover it)";
-    { SqlitePrefsStore::Open(file)->setInt("level", 4); }
-    ::chmod(file.c_str(), 0400);
-    auto store = SqlitePrefsStore::Open(file);
-    EXPECT_EQ(store->getInt("level"), 4);
-    EXPECT_THAT(store->notSavingReason(), ::testing::HasSubstr("Permission denied"));
-    EXPECT_TRUE(movedAside().empty());
+    const fs::path folder = dir / "ro";
+    const fs::path store = folder / "prefs.sqlite";
+    for (const fs::path& readOnly : {store, folder}) {
+        SCOPED_TRACE(readOnly.string());
+        fs::create_directories(folder);
+        ::chmod(folder.c_str(), 0700);
+        fs::remove_all(folder);
+        { SqlitePrefsStore::Open(store)->setInt("level", 4); }
+        ::chmod(readOnly.c_str(), readOnly == folder ? 0500 : 0400);
+        {
+            auto opened = SqlitePrefsStore::Open(store);
+            EXPECT_EQ(opened->getInt("level"), 4);
+            EXPECT_THAT(opened->notSavingReason(),
+                        ::testing::HasSubstr("cannot save settings to " + store.string()));
+            EXPECT_THAT(opened->notSavingReason(),
+                        ::testing::HasSubstr(readOnly == folder ? "is not writable: Permission denied"
+                                                                : "Permission denied"));
+            opened->setInt("level", 5);
+            EXPECT_EQ(opened->getInt("level"), 5);
+        }
+        ::chmod(folder.c_str(), 0700);
+        ::chmod(store.c_str(), 0600);
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_THAT(entry.path().filename().string(), ::testing::Not(::testing::HasSubstr("corrupt")));
+        EXPECT_EQ(SqlitePrefsStore::Open(store)->getInt("level"), 4);
+    }
 }
 
 TEST_F(SqlitePrefsStoreTest, WalStaysBoundedOverALongBurstOfWrites) {
