@@ -80,7 +80,11 @@ std::unique_ptr<engine::World> MakeWorld(const CommandLine& cl) {
     so.deviceMemoryMB = cl.deviceMemoryMB;
     so.offline = cl.offline;
     // The data folder (0700), wherever --prefs points: a settings file may sit in a shared place.
-    so.analyticsFile = engine::DefaultDataDir() / "analytics.jsonl";
+    try {
+        so.analyticsFile = engine::DefaultDataDir() / "analytics.jsonl";
+    } catch (const std::exception& e) {
+        engine::Log().warn("analytics events are kept in memory only: {}", e.what());
+    }
     options.services = std::make_unique<engine::Services>(engine::Services::Local(so));
     auto world = std::make_unique<engine::World>(std::move(options));
     auto& scenes = world->GetSystem<engine::SceneSystem>();
