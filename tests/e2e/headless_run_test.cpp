@@ -121,6 +121,7 @@ TEST(HeadlessRun, WithoutADisplayTheWindowedGameSaysHowToRunHeadless) {
 TEST(HeadlessRun, AnEndlessRunIsPacedAndStopsCleanlyOnSigterm) {
     TestDir dir;
     const fs::path prefs = dir / "prefs.sqlite";
+    std::chrono::steady_clock::time_point killedAt;
     GameRun r = RunGame({"--headless", "--prefs", prefs.string(), "--log-level", "warn"},
                         {"XDG_DATA_HOME=" + dir.path().string()}, dir / "log", [&](pid_t pid) {
                             // Running once the store exists; then a few seconds of play.
@@ -128,7 +129,10 @@ TEST(HeadlessRun, AnEndlessRunIsPacedAndStopsCleanlyOnSigterm) {
                                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                             std::this_thread::sleep_for(std::chrono::seconds(2));
                             ::kill(pid, SIGTERM);
+                            killedAt = std::chrono::steady_clock::now();
                         });
+    // Within a few frames, not at the end of a long shutdown (the run waits a minute at most).
+    EXPECT_LT(std::chrono::steady_clock::now() - killedAt, std::chrono::seconds(5));
     EXPECT_EQ(r.status, 0) << r.output;
 #if !defined(__SANITIZE_ADDRESS__)
     // Paced to 60 frames a second, not spinning a core (a spinning run uses about its wall time).
