@@ -58,14 +58,14 @@ struct EngineScene {
         for (const Box& b : kPit) {
             GameObject* go = world.CreateGameObject("Pit");
             go->transform()->SetPosition(b.center);
-            go->AddComponent<BoxCollider>()->size = b.size;
+            go->AddComponent<BoxCollider>()->SetSize(b.size);
         }
         for (int i = 0; i < stones; ++i) {
             GameObject* go = world.CreateGameObject("Stone");
             go->SetTag("stone");
             go->transform()->SetPosition(StoneStart(i));
-            go->AddComponent<SphereCollider>()->radius = kStoneRadius;
-            go->AddComponent<Rigidbody>()->mass = 2;
+            go->AddComponent<SphereCollider>()->SetRadius(kStoneRadius);
+            go->AddComponent<Rigidbody>()->SetMass(2);
         }
         physics = &world.GetSystem<PhysicsSystem>();
         for (int i = 0; i < settleSteps; ++i) physics->Simulate(kDt);
@@ -215,12 +215,12 @@ struct RestingBalls {
         world.SetFrameTime(kDt);
         GameObject* floor = world.CreateGameObject("Floor");
         floor->transform()->SetPosition({0, -0.5f, 0});
-        floor->AddComponent<BoxCollider>()->size = {40, 1, 40};
+        floor->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
         for (int i = 0; i < balls; ++i) {
             GameObject* go = world.CreateGameObject("Ball");
             go->transform()->SetPosition({-10.0f + 0.6f * static_cast<float>(i % 30), 0.26f,
                                           -10.0f + 0.6f * static_cast<float>(i / 30)});
-            go->AddComponent<SphereCollider>()->radius = 0.25f;
+            go->AddComponent<SphereCollider>()->SetRadius(0.25f);
             go->AddComponent<Rigidbody>();
             if (listen) counters.push_back(go->AddComponent<BenchContactCounter>());
         }
@@ -339,7 +339,7 @@ void BM_StaticBoxesEngineVsRaw(benchmark::State& state) {
     for (int i = 0; i < falling; ++i) {
         GameObject* go = world.CreateGameObject("Ball");
         go->transform()->SetPosition(FallingStart(i));
-        go->AddComponent<SphereCollider>()->radius = 0.25f;
+        go->AddComponent<SphereCollider>()->SetRadius(0.25f);
         engineBodies.push_back(go->AddComponent<Rigidbody>());
     }
     PhysicsSystem& physics = world.GetSystem<PhysicsSystem>();

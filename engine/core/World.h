@@ -171,6 +171,10 @@ public:
     }
     void LogCallbackError(const Component* c, const char* what, const char* message) const;
 
+    /// Grows whenever a behaviour that overrides a contact callback is added or destroyed, so
+    /// caches of contact receivers know when to look again.
+    uint64_t contactReceiverChanges() const { return contactReceiverChanges_; }
+
     // Internal: lifecycle notifications from GameObject, Component and Transform.
     void OnComponentAdded(Component* c);
     void RefreshEnableState(Component* c);
@@ -222,6 +226,7 @@ private:
     };
     std::vector<DelayedDestroy> delayedDestroys_;
     int constructing_ = 0;
+    uint64_t contactReceiverChanges_ = 0;
     World* previous_ = nullptr;
     bool tearingDown_ = false;
 };

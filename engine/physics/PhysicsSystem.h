@@ -1,12 +1,13 @@
 #pragma once
-// The Bullet world of one engine World. Each fixed step (frame phase 4, after FixedUpdate):
-//   1. bodies, shapes and static colliders are brought in line with their components and
-//      transforms (kinematic bodies and moving child parts follow their transforms);
+// The physics of one engine World. Each fixed step (frame phase 4, after FixedUpdate):
+//   1. bodies, shapes and colliders that announced a change (transform watchers, component
+//      setters) are brought in line; nothing else is looked at;
 //   2. BeforeStep listeners run (vehicles apply their drive here);
-//   3. one Bullet step of the fixed time step;
-//   4. dynamic bodies write their pose back to their transforms;
-//   5. AfterStep listeners run;
-//   6. trigger and collision callbacks: Enter, Stay (every step while touching), Exit.
+//   3. one Bullet step of the fixed time step, which writes awake bodies back to their transforms;
+//   4. AfterStep listeners run;
+//   5. the touching pairs are compared with the last step's into flat begin, stay and end arrays;
+//   6. one dispatcher sends those to behaviours: Exit, then Enter, then Stay (every step while
+//      touching). A collider going away (disabled, destroyed) gets its Exits at once.
 // Engine code may use the Bullet objects; game code goes through the components and Physics.
 #include <cstdint>
 #include <functional>
@@ -55,8 +56,25 @@ public:
     void Simulate(float dt);
     /// Step 1 alone: applies component and transform changes now (queries made mid-frame see them).
     void SyncTransforms();
-    /// Step 6 alone: compares this step's touching pairs with the last and sends the callbacks.
+    /// Steps 5 and 6 alone, from Bullet's manifolds as they are.
     void DispatchContacts();
+
+    /// A touching pair by the colliders' instance ids, smaller first.
+    struct ContactEvent {
+        int colliderA = 0, colliderB = 0;
+        bool trigger = false;
+        bool operator==(const ContactEvent&) const = default;
+    };
+    struct ContactEvents {
+        std::vector<ContactEvent> begin, stay, end;
+    };
+    /// The begin, stay and end arrays of the last step, each sorted by the pair's ids.
+    ContactEvents lastContactEvents() const;
+    /// Bodies and colliders the last sync looked at: only those that announced a change.
+    size_t syncedLastStep() const;
+    /// Built with CSIM_PHYSICS_VALIDATE: every step compares the caches (synced state, touching
+    /// pairs, contact receivers) with the state rebuilt from scratch and aborts on a difference.
+    static bool validating();
 
     /// Ignored layer pairs never collide and never report.
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
@@ -78,12 +96,15 @@ public:
 
     // Registration by the components themselves.
     void Register(Rigidbody* rb);
-    void Unregister(Rigidbody* rb);
+    /// transformAlive is false from destructors, when the object's transform may be gone.
+    void Unregister(Rigidbody* rb, bool transformAlive = true);
     void Register(Collider* c);
-    void Unregister(Collider* c);
+    void Unregister(Collider* c, bool transformAlive = true);
+    /// A shaping field of the collider changed (its setters call it).
+    void OnColliderChanged(Collider* c);
     void Register(SpringJoint* j);
     void Unregister(SpringJoint* j);
-    /// Immediate application of a rigid body's fields (setters call it).
+    /// Immediate application of a rigid body's fields (its setters call it).
     void ApplyBodySettings(Rigidbody* rb);
     btRigidBody* BodyOf(const Rigidbody* rb) const;
     /// Kinematic bodies move there during the next step; dynamic bodies are placed there now.

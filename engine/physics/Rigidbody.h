@@ -13,6 +13,7 @@ class btRigidBody;
 namespace engine {
 
 class PhysicsSystem;
+class BodySync;
 class Collider;
 
 class Rigidbody : public Component {
@@ -22,17 +23,27 @@ public:
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 
-    float mass = 1.0f;          ///< kilograms
-    float drag = 0.0f;          ///< linear damping, 1/s
-    float angularDrag = 0.05f;  ///< angular damping, 1/s
-    bool useGravity = true;
+    float mass() const { return mass_; }                ///< kilograms
+    float drag() const { return drag_; }                ///< linear damping, 1/s
+    float angularDrag() const { return angularDrag_; }  ///< angular damping, 1/s
+    bool useGravity() const { return useGravity_; }
     /// Kinematic bodies are moved by their transform (or MovePosition) and push dynamic ones.
-    bool isKinematic = false;
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    int interpolation = 0;  ///< accepted for scene files; no interpolation is done
+    bool isKinematic() const { return isKinematic_; }
+    RigidbodyConstraints constraints() const { return constraints_; }
     /// Body-local centre of mass, metres; the object's origin unless set.
-    Vector3 centerOfMass;
-    bool detectCollisions = true;
+    Vector3 centerOfMass() const { return centerOfMass_; }
+    bool detectCollisions() const { return detectCollisions_; }
+    int interpolation = 0;  ///< accepted for scene files; no interpolation is done
+
+    // Setters apply at once; the physics reads these fields only when told.
+    void SetMass(float kg);
+    void SetDrag(float perSecond);
+    void SetAngularDrag(float perSecond);
+    void SetUseGravity(bool value);
+    void SetIsKinematic(bool value);
+    void SetConstraints(RigidbodyConstraints c);
+    void SetCenterOfMass(Vector3 local);
+    void SetDetectCollisions(bool value);
 
     /// Null until the component is enabled in an active object (and after it is disabled).
     btRigidBody* body() const;
@@ -43,10 +54,6 @@ public:
     void SetVelocity(Vector3 v);
     Vector3 angularVelocity() const;  ///< radians/s, world space
     void SetAngularVelocity(Vector3 w);
-    void SetIsKinematic(bool value);  ///< same as writing isKinematic, applied at once
-    void SetMass(float kg);
-    void SetUseGravity(bool value);
-    void SetConstraints(RigidbodyConstraints c);
 
     /// Pose of the body in world space (the transform's pose after each step).
     Vector3 position() const;
@@ -69,12 +76,25 @@ public:
     void WakeUp();
     bool IsSleeping() const;
 
+    /// Member pointers of the stored fields, for the reflection table.
+    struct FieldAccess;
+
 protected:
     void OnEnableChanged(bool nowEnabled) override;
     void OnDestroyInternal() override;
 
 private:
     friend class PhysicsSystem;
+    friend class BodySync;
+    void Changed();
+    float mass_ = 1.0f;
+    float drag_ = 0.0f;
+    float angularDrag_ = 0.05f;
+    bool useGravity_ = true;
+    bool isKinematic_ = false;
+    RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+    Vector3 centerOfMass_;
+    bool detectCollisions_ = true;
     /// The body with pending field changes applied (forces must see the current constraints).
     btRigidBody* live();
     PhysicsSystem* system_ = nullptr;

@@ -86,11 +86,11 @@ void SpringJoint::ApplyForces(float dt) {
     }
     currentForce_ = force;
     if (force.sqrMagnitude() == 0) return;
-    if (!self->isKinematic) {
+    if (!self->isKinematic()) {
         a->activate(true);
         a->applyForce(ToBt(force), ToBt(anchorWorld) - a->getCenterOfMassPosition());
     }
-    if (b && !other->isKinematic) {
+    if (b && !other->isKinematic()) {
         b->activate(true);
         b->applyForce(ToBt(-1.0f * force), ToBt(otherWorld) - b->getCenterOfMassPosition());
     }

@@ -315,7 +315,7 @@ bool VehicleController::Build(Rigidbody& rb) {
         return false;
     }
     PhysicsSystem& physics = gameObject()->world()->GetSystem<PhysicsSystem>();
-    if (rb.mass != mass) rb.SetMass(mass);
+    if (rb.mass() != mass) rb.SetMass(mass);
     rt.chassis = body;
     rt.bodyVersion = rb.bodyVersion();
     rt.dynamicsWorld = &physics.dynamicsWorld();
