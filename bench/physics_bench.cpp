@@ -9,6 +9,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/physics/BulletAccess.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 
@@ -157,7 +158,7 @@ void BM_PhysicsStepEngineVsRaw(benchmark::State& state) {
     state.counters["raw_us"] = rawTotal / n * 1e6;
     state.counters["ratio"] = rawTotal > 0 ? engineTotal / rawTotal : 0;
     state.counters["pairs"] = static_cast<double>(engineScene.physics->touchingPairCount());
-    state.counters["awake_engine"] = AwakeBodies(engineScene.physics->dynamicsWorld());
+    state.counters["awake_engine"] = AwakeBodies(PhysicsAccess::World(*engineScene.physics));
     state.counters["awake_raw"] = AwakeBodies(raw.world);
 }
 BENCHMARK(BM_PhysicsStepEngineVsRaw)
@@ -181,7 +182,8 @@ void BM_PhysicsStepAwake(benchmark::State& state) {
     EngineScene engineScene(stones);
     RawScene raw(stones);
     std::vector<btRigidBody*> engineBodies, rawBodies;
-    for (Rigidbody* rb : engineScene.world.FindObjectsOfType<Rigidbody>()) engineBodies.push_back(rb->body());
+    for (Rigidbody* rb : engineScene.world.FindObjectsOfType<Rigidbody>())
+        engineBodies.push_back(PhysicsAccess::Body(*rb));
     for (auto& o : raw.objects)
         if (auto* b = btRigidBody::upcast(o.get()); b && b->getInvMass() > 0) rawBodies.push_back(b);
     double engineTotal = 0, rawTotal = 0;
@@ -303,7 +305,7 @@ void BM_SleepingBallsEngineVsRaw(benchmark::State& state) {
     state.counters["engine_us"] = engineTotal / n * 1e6;
     state.counters["raw_us"] = rawTotal / n * 1e6;
     state.counters["ratio"] = rawTotal > 0 ? engineTotal / rawTotal : 0;
-    state.counters["awake_engine"] = AwakeBodies(engineScene.physics->dynamicsWorld());
+    state.counters["awake_engine"] = AwakeBodies(PhysicsAccess::World(*engineScene.physics));
     state.counters["awake_raw"] = AwakeBodies(raw.world);
 }
 BENCHMARK(BM_SleepingBallsEngineVsRaw)->Arg(300)->UseManualTime()->Unit(benchmark::kMicrosecond);

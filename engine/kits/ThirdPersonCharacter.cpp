@@ -53,7 +53,7 @@ void ThirdPersonCharacter::FixedUpdate() {
     Quaternion facing = transform()->rotation();
     if (turnInput_ != 0) facing = Quaternion::Euler(0, turnInput_ * turnSpeed * dt, 0) * facing;
     Rigidbody* rb = GetComponent<Rigidbody>();
-    if (rb && rb->body()) {
+    if (rb && rb->hasBody()) {
         const Vector3 vel = rb->velocity();
         rb->SetVelocity({move_.x * speed, vel.y, move_.z * speed});
         rb->MoveRotation(facing);

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/physics/BulletAccess.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -181,7 +182,7 @@ int Collider::layer() const {
 Bounds Collider::bounds() const {
     Bounds b;
     if (system_ && system_->ColliderBounds(this, b)) return b;
-    auto shape = CreateShape(transform()->lossyScale(), false);
+    auto shape = BuildShape(*this, transform()->lossyScale(), false);
     const Vector3 center = transform()->TransformPoint(shapeCenter());
     if (!shape) return Bounds(center, {});
     btVector3 mn, mx;
@@ -216,34 +217,6 @@ void Bounds::Encapsulate(const Bounds& o) {
 
 // ---- shapes --------------------------------------------------------------------------------------
 
-std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(Vector3 scale, bool) const {
-    const Vector3 half = Abs(Vector3::Scale(size_, scale)) * 0.5f;
-    if (half.x <= 0 || half.y <= 0 || half.z <= 0) return nullptr;
-    auto s = std::make_unique<btBoxShape>(ToBt(half));
-    FitMargin(*s, std::min({half.x, half.y, half.z}));
-    return s;
-}
-
-std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(Vector3 scale, bool) const {
-    const Vector3 a = Abs(scale);
-    const float r = std::fabs(radius_) * std::max({a.x, a.y, a.z});
-    if (r <= 0) return nullptr;
-    return std::make_unique<btSphereShape>(r);
-}
-
-std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(Vector3 scale, bool) const {
-    const Vector3 a = Abs(scale);
-    const int axis = std::clamp(direction_, 0, 2);
-    const float axisScale = axis == 0 ? a.x : axis == 1 ? a.y : a.z;
-    const float radial = axis == 0 ? std::max(a.y, a.z) : axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y);
-    const float r = std::fabs(radius_) * radial;
-    if (r <= 0) return nullptr;
-    const float cylinder = std::max(0.0f, std::fabs(height_) * axisScale - 2 * r);
-    if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
-    if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-    return std::make_unique<btCapsuleShape>(r, cylinder);
-}
-
 void MeshCollider::SetMeshData(const MeshData* data) {
     data_ = data;
     Changed();
@@ -255,15 +228,45 @@ const MeshData* MeshCollider::meshData() const {
     return nullptr;
 }
 
-std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(Vector3 scale, bool forDynamicBody) const {
-    const MeshData* data = meshData();
+namespace {
+
+std::unique_ptr<btCollisionShape> BoxShape(const BoxCollider& c, Vector3 scale) {
+    const Vector3 half = Abs(Vector3::Scale(c.size(), scale)) * 0.5f;
+    if (half.x <= 0 || half.y <= 0 || half.z <= 0) return nullptr;
+    auto s = std::make_unique<btBoxShape>(ToBt(half));
+    FitMargin(*s, std::min({half.x, half.y, half.z}));
+    return s;
+}
+
+std::unique_ptr<btCollisionShape> SphereShape(const SphereCollider& c, Vector3 scale) {
+    const Vector3 a = Abs(scale);
+    const float r = std::fabs(c.radius()) * std::max({a.x, a.y, a.z});
+    if (r <= 0) return nullptr;
+    return std::make_unique<btSphereShape>(r);
+}
+
+std::unique_ptr<btCollisionShape> CapsuleShape(const CapsuleCollider& c, Vector3 scale) {
+    const Vector3 a = Abs(scale);
+    const int axis = std::clamp(c.direction(), 0, 2);
+    const float axisScale = axis == 0 ? a.x : axis == 1 ? a.y : a.z;
+    const float radial = axis == 0 ? std::max(a.y, a.z) : axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y);
+    const float r = std::fabs(c.radius()) * radial;
+    if (r <= 0) return nullptr;
+    const float cylinder = std::max(0.0f, std::fabs(c.height()) * axisScale - 2 * r);
+    if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+    if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+    return std::make_unique<btCapsuleShape>(r, cylinder);
+}
+
+std::unique_ptr<btCollisionShape> MeshShape(const MeshCollider& c, Vector3 scale, bool forDynamicBody) {
+    const MeshData* data = c.meshData();
     if (!data || data->positions.empty()) {
         if (!data)
-            Log().warn("MeshCollider on '{}': unknown mesh '{}'", gameObject() ? gameObject()->name() : "",
-                       mesh_);
+            Log().warn("MeshCollider on '{}': unknown mesh '{}'",
+                       c.gameObject() ? c.gameObject()->name() : "", c.mesh());
         return nullptr;
     }
-    if (convex_ || forDynamicBody) {
+    if (c.convex() || forDynamicBody) {
         auto hull = std::make_unique<btConvexHullShape>();
         for (const Vector3& p : data->positions) hull->addPoint(ToBt(Vector3::Scale(p, scale)), false);
         hull->optimizeConvexHull();
@@ -284,6 +287,16 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(Vector3 scale, bool 
     }
     shape->Build();
     return shape;
+}
+
+}  // namespace
+
+std::unique_ptr<btCollisionShape> BuildShape(const Collider& c, Vector3 scale, bool forDynamicBody) {
+    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) return BoxShape(*box, scale);
+    if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) return SphereShape(*sphere, scale);
+    if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) return CapsuleShape(*capsule, scale);
+    if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) return MeshShape(*mesh, scale, forDynamicBody);
+    return nullptr;
 }
 
 }  // namespace engine

@@ -8,8 +8,6 @@
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
 
-class btCollisionShape;
-
 namespace engine {
 
 class PhysicsSystem;
@@ -38,8 +36,6 @@ public:
     Bounds bounds() const;
     int layer() const;
 
-    /// Builds the Bullet shape at the given world scale; null when the shape has no volume.
-    virtual std::unique_ptr<btCollisionShape> CreateShape(Vector3 scale, bool forDynamicBody) const = 0;
     /// Object-local offset of the shape's centre.
     virtual Vector3 shapeCenter() const { return {}; }
     /// Member pointers of the stored fields, for the reflection tables.
@@ -69,7 +65,6 @@ public:
     void SetCenter(Vector3 local);
     Vector3 size() const { return size_; }  ///< metres, before the object's scale
     void SetSize(Vector3 metres);
-    std::unique_ptr<btCollisionShape> CreateShape(Vector3 scale, bool forDynamicBody) const override;
     Vector3 shapeCenter() const override { return center_; }
     struct FieldAccess;
 
@@ -87,7 +82,6 @@ public:
     void SetCenter(Vector3 local);
     float radius() const { return radius_; }  ///< metres, scaled by the largest axis of the object's scale
     void SetRadius(float metres);
-    std::unique_ptr<btCollisionShape> CreateShape(Vector3 scale, bool forDynamicBody) const override;
     Vector3 shapeCenter() const override { return center_; }
     struct FieldAccess;
 
@@ -109,7 +103,6 @@ public:
     void SetHeight(float metres);
     int direction() const { return direction_; }  ///< axis: 0 x, 1 y, 2 z
     void SetDirection(int axis);
-    std::unique_ptr<btCollisionShape> CreateShape(Vector3 scale, bool forDynamicBody) const override;
     Vector3 shapeCenter() const override { return center_; }
     struct FieldAccess;
 
@@ -136,7 +129,6 @@ public:
     /// Set it again after changing the data in place.
     void SetMeshData(const MeshData* data);
     const MeshData* meshData() const;
-    std::unique_ptr<btCollisionShape> CreateShape(Vector3 scale, bool forDynamicBody) const override;
     struct FieldAccess;
 
 private:

@@ -444,7 +444,7 @@ void BodySync::Build(ColliderEntry& e, int owner, Vector3 scale) {
     e.bodyObject = bodyGo != e.go ? bodyGo : nullptr;
     e.scale = scale;
     e.child = -1;
-    e.shape = e.c->CreateShape(scale, owner >= 0);
+    e.shape = BuildShape(*e.c, scale, owner >= 0);
     e.built = true;
     ++m_.structureEpoch;
     if (!e.shape) return;

@@ -33,7 +33,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         const btCollisionObject* o = r.m_collisionObject;
-        Collider* c = sys->ColliderOf(o, o->getUserIndex() == kBodyObjectTag ? child : -1);
+        Collider* c = impl->ColliderOf(o, o->getUserIndex() == kBodyObjectTag ? child : -1);
         if (!c) return m_closestHitFraction;
         if (c->isTrigger() && !triggers) return m_closestHitFraction;
         if (!((mask >> (c->gameObject()->layer() & 31)) & 1)) return m_closestHitFraction;
@@ -59,7 +59,7 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
 };
 
 struct OverlapCollector : btCollisionWorld::ContactResultCallback {
-    const PhysicsSystem* sys;
+    const PhysicsSystem::Impl* impl;
     const btCollisionObject* probe;
     int mask;
     bool triggers;
@@ -72,7 +72,7 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
         const btCollisionObjectWrapper* w = probeIs0 ? w1 : w0;
         const int index = probeIs0 ? index1 : index0;
         const btCollisionObject* o = w->getCollisionObject();
-        Collider* c = sys->ColliderOf(o, o->getUserIndex() == kBodyObjectTag ? index : -1);
+        Collider* c = impl->ColliderOf(o, o->getUserIndex() == kBodyObjectTag ? index : -1);
         if (!c || (c->isTrigger() && !triggers)) return 0;
         if (!((mask >> (c->gameObject()->layer() & 31)) & 1)) return 0;
         if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
@@ -138,7 +138,7 @@ std::vector<Collider*> PhysicsSystem::OverlapSphere(Vector3 center, float radius
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     OverlapCollector cb;
-    cb.sys = this;
+    cb.impl = &m;
     cb.probe = &probe;
     cb.mask = layerMask;
     cb.triggers = q == QueryTriggerInteraction::Collide ||

@@ -166,10 +166,6 @@ PhysicsSystem::~PhysicsSystem() {
     for (auto& [t, w] : impl_->watched) const_cast<Transform*>(t)->SetWatcher(nullptr);
 }
 
-btDiscreteDynamicsWorld& PhysicsSystem::dynamicsWorld() {
-    return impl_->dyn;
-}
-
 Vector3 PhysicsSystem::gravity() const {
     return FromBt(impl_->dyn.getGravity());
 }
@@ -277,10 +273,6 @@ bool PhysicsSystem::GetIgnoreLayerCollision(int a, int b) const {
     return impl_->LayersIgnored(a, b);
 }
 
-Collider* PhysicsSystem::ColliderOf(const btCollisionObject* object, int childIndex) const {
-    return impl_->ColliderOf(object, childIndex);
-}
-
 void PhysicsSystem::Register(SpringJoint* j) {
     for (auto& r : impl_->joints)
         if (r.get() == j) return;
@@ -293,10 +285,21 @@ void PhysicsSystem::Unregister(SpringJoint* j) {
             v.end());
 }
 
-btRigidBody* PhysicsSystem::BodyOf(const Rigidbody* rb) const {
-    if (!rb || rb->slot_ < 0) return nullptr;
-    const auto& b = impl_->bodies[static_cast<size_t>(rb->slot_)];
+// ---- access for engine code that drives Bullet itself --------------------------------------------
+
+btRigidBody* PhysicsAccess::Body(const Rigidbody& rb) {
+    if (!rb.system_ || rb.slot_ < 0) return nullptr;
+    const auto& b = rb.system_->impl_->bodies[static_cast<size_t>(rb.slot_)];
     return b ? b->body.get() : nullptr;
+}
+
+btDiscreteDynamicsWorld& PhysicsAccess::World(PhysicsSystem& physics) {
+    return physics.impl_->dyn;
+}
+
+Collider* PhysicsAccess::ColliderOf(const PhysicsSystem& physics, const btCollisionObject* object,
+                                    int childIndex) {
+    return physics.impl_->ColliderOf(object, childIndex);
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 //   5. the touching pairs are compared with the last step's into flat begin, stay and end arrays;
 //   6. one dispatcher sends those to behaviours: Exit, then Enter, then Stay (every step while
 //      touching). A collider going away (disabled, destroyed) gets its Exits at once.
-// Engine code may use the Bullet objects; game code goes through the components and Physics.
+// Bullet stays inside: engine code that drives it reaches it through engine/physics/BulletAccess.h.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,10 +16,6 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsTypes.h"
-
-class btDiscreteDynamicsWorld;
-class btCollisionObject;
-class btRigidBody;
 
 namespace engine {
 
@@ -40,7 +36,6 @@ public:
     int priority() const override { return kPriority; }
     void OnFixedStep(World& world, float dt) override;
 
-    btDiscreteDynamicsWorld& dynamicsWorld();
     World& world() const { return world_; }
 
     Vector3 gravity() const;  ///< m/s^2, default (0, -9.81, 0)
@@ -89,8 +84,6 @@ public:
     std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask,
                                          QueryTriggerInteraction q);
 
-    /// The collider whose Bullet object (or compound child) this is; null for foreign objects.
-    Collider* ColliderOf(const btCollisionObject* object, int childIndex = -1) const;
     /// Touching pairs found at the last step (for tests and tools).
     size_t touchingPairCount() const;
 
@@ -106,7 +99,6 @@ public:
     void Unregister(SpringJoint* j);
     /// Immediate application of a rigid body's fields (its setters call it).
     void ApplyBodySettings(Rigidbody* rb);
-    btRigidBody* BodyOf(const Rigidbody* rb) const;
     /// Kinematic bodies move there during the next step; dynamic bodies are placed there now.
     void MoveBody(Rigidbody* rb, const Vector3* positionWorld, const Quaternion* rotationWorld);
     /// World-space bounds of a registered collider's shape; false when it is not placed.
@@ -115,6 +107,7 @@ public:
     struct Impl;
 
 private:
+    friend struct PhysicsAccess;
     World& world_;
     std::unique_ptr<Impl> impl_;
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/BulletAccess.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Reflect.h"
+#include "engine/physics/BulletAccess.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsSystem.h"
 
@@ -70,16 +71,17 @@ void Rigidbody::OnDestroyInternal() {
     if (system_) system_->Unregister(this);
 }
 
-btRigidBody* Rigidbody::live() {
-    if (!system_) return nullptr;
-    system_->ApplyBodySettings(this);
-    return body();
+namespace {
+btRigidBody* body(const Rigidbody* rb) {
+    return PhysicsAccess::Body(*rb);
 }
+}  // namespace
 
-btRigidBody* Rigidbody::body() const {
-    if (!system_ || slot_ < 0) return nullptr;
-    // The body lives in the system's table; the collision object's user pointer leads back here.
-    return system_->BodyOf(this);
+/// The body with pending field changes applied (forces must see the current constraints).
+static btRigidBody* Live(Rigidbody* rb, PhysicsSystem* system) {
+    if (!system) return nullptr;
+    system->ApplyBodySettings(rb);
+    return PhysicsAccess::Body(*rb);
 }
 
 namespace {
@@ -90,24 +92,24 @@ float FixedDt() {
 }  // namespace
 
 Vector3 Rigidbody::velocity() const {
-    btRigidBody* b = body();
+    btRigidBody* b = body(this);
     return b ? FromBt(b->getLinearVelocity()) : Vector3{};
 }
 
 void Rigidbody::SetVelocity(Vector3 v) {
-    if (btRigidBody* b = live(); b && !isKinematic_) {
+    if (btRigidBody* b = Live(this, system_); b && !isKinematic_) {
         b->setLinearVelocity(ToBt(v));
         if (v.sqrMagnitude() > 0) b->activate(true);
     }
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    btRigidBody* b = body();
+    btRigidBody* b = body(this);
     return b ? FromBt(b->getAngularVelocity()) : Vector3{};
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
-    if (btRigidBody* b = live(); b && !isKinematic_) {
+    if (btRigidBody* b = Live(this, system_); b && !isKinematic_) {
         b->setAngularVelocity(ToBt(w) * b->getAngularFactor());
         if (w.sqrMagnitude() > 0) b->activate(true);
     }
@@ -158,18 +160,18 @@ Quaternion Rigidbody::rotation() const {
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
-    if (btRigidBody* b = body()) return FromBt(b->getCenterOfMassPosition());
+    if (btRigidBody* b = body(this)) return FromBt(b->getCenterOfMassPosition());
     return transform()->TransformPoint(centerOfMass_);
 }
 
 Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
-    btRigidBody* b = body();
+    btRigidBody* b = body(this);
     if (!b) return {};
     return FromBt(b->getVelocityInLocalPoint(ToBt(worldPoint) - b->getCenterOfMassPosition()));
 }
 
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
-    btRigidBody* b = live();
+    btRigidBody* b = Live(this, system_);
     if (!b || isKinematic_) return;
     b->activate(true);
     switch (mode) {
@@ -193,7 +195,7 @@ void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
-    btRigidBody* b = live();
+    btRigidBody* b = Live(this, system_);
     if (!b || isKinematic_) return;
     b->activate(true);
     const btVector3 v = ToBt(t);
@@ -218,7 +220,7 @@ void Rigidbody::AddRelativeTorque(Vector3 t, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 worldPoint, ForceMode mode) {
-    btRigidBody* b = live();
+    btRigidBody* b = Live(this, system_);
     if (!b || isKinematic_) return;
     b->activate(true);
     const btVector3 rel = ToBt(worldPoint) - b->getCenterOfMassPosition();
@@ -254,7 +256,7 @@ void Rigidbody::MoveRotation(Quaternion q) {
 }
 
 void Rigidbody::Sleep() {
-    if (btRigidBody* b = body(); b && !isKinematic_) {
+    if (btRigidBody* b = body(this); b && !isKinematic_) {
         b->setLinearVelocity(btVector3(0, 0, 0));
         b->setAngularVelocity(btVector3(0, 0, 0));
         b->setActivationState(ISLAND_SLEEPING);
@@ -262,11 +264,11 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
-    if (btRigidBody* b = body()) b->activate(true);
+    if (btRigidBody* b = body(this)) b->activate(true);
 }
 
 bool Rigidbody::IsSleeping() const {
-    btRigidBody* b = body();
+    btRigidBody* b = body(this);
     return b && !isKinematic_ && !b->isActive();
 }
 

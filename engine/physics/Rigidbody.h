@@ -8,8 +8,6 @@
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
 
-class btRigidBody;
-
 namespace engine {
 
 class PhysicsSystem;
@@ -45,9 +43,9 @@ public:
     void SetCenterOfMass(Vector3 local);
     void SetDetectCollisions(bool value);
 
-    /// Null until the component is enabled in an active object (and after it is disabled).
-    btRigidBody* body() const;
-    /// Changes each time the Bullet body is created anew, so holders of body() can tell.
+    /// Simulated: enabled in an active object.
+    bool hasBody() const { return system_ != nullptr && slot_ >= 0; }
+    /// Changes each time the simulated body is created anew, so holders of it can tell.
     uint32_t bodyVersion() const { return bodyVersion_; }
 
     Vector3 velocity() const;  ///< m/s, world space
@@ -86,6 +84,7 @@ protected:
 private:
     friend class PhysicsSystem;
     friend class BodySync;
+    friend struct PhysicsAccess;
     void Changed();
     float mass_ = 1.0f;
     float drag_ = 0.0f;
@@ -95,8 +94,6 @@ private:
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     Vector3 centerOfMass_;
     bool detectCollisions_ = true;
-    /// The body with pending field changes applied (forces must see the current constraints).
-    btRigidBody* live();
     PhysicsSystem* system_ = nullptr;
     int slot_ = -1;  ///< index in the system's body table while registered
     uint32_t bodyVersion_ = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/physics/BulletAccess.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 
@@ -364,7 +365,8 @@ TEST_F(PhysicsFixture, InstantiatedBodiesSimulateIndependently) {
     EXPECT_NEAR(proto->transform()->position().y, 0.25f, 0.03f);
     EXPECT_NEAR(copy->transform()->position().y, 0.25f, 0.03f);
     EXPECT_NEAR(copy->transform()->position().x, 2.0f, 0.01f);
-    EXPECT_NE(copy->GetComponent<Rigidbody>()->body(), proto->GetComponent<Rigidbody>()->body());
+    EXPECT_NE(PhysicsAccess::Body(*copy->GetComponent<Rigidbody>()),
+              PhysicsAccess::Body(*proto->GetComponent<Rigidbody>()));
 }
 
 TEST_F(PhysicsFixture, SpringJointHoldsWeightAtItsStretch) {

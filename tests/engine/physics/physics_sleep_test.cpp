@@ -9,6 +9,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/physics/BulletAccess.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 
@@ -66,7 +67,7 @@ struct SleepFixture : ::testing::Test {
     }
 
     static Vector3 BulletPosition(Rigidbody* rb) {
-        const btVector3& o = rb->body()->getWorldTransform().getOrigin();
+        const btVector3& o = PhysicsAccess::Body(*rb)->getWorldTransform().getOrigin();
         return {o.x(), o.y(), o.z()};
     }
 };
@@ -114,9 +115,9 @@ TEST_F(SleepFixture, SleepingBodyPlacedInBulletDirectlyAndWokenIsWrittenBack) {
     ASSERT_TRUE(SettleUntilAsleep(rb));
 
     const float x = ball->transform()->position().x;
-    btTransform t = rb->body()->getWorldTransform();
+    btTransform t = PhysicsAccess::Body(*rb)->getWorldTransform();
     t.setOrigin(t.getOrigin() + btVector3(1.5f, 0, 0));
-    rb->body()->setWorldTransform(t);
+    PhysicsAccess::Body(*rb)->setWorldTransform(t);
     rb->WakeUp();
     world.RunFrames(1);
     EXPECT_NEAR(ball->transform()->position().x, x + 1.5f, 1e-3f);
