@@ -82,6 +82,9 @@ void ContactTracker::Gather(std::vector<PairState>& out, std::vector<RawContact>
             continue;
         ColliderEntry* single0 = fromScratch ? nullptr : SingleEntry(o0, t0);
         ColliderEntry* single1 = fromScratch ? nullptr : SingleEntry(o1, t1);
+        // Every point names the same two colliders: once the pair is noted and nobody wants its
+        // points, the rest of the manifold adds nothing.
+        const bool onePair = single0 && single1;
         for (int k = 0; k < np; ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             const float d = pt.getDistance();
@@ -126,7 +129,10 @@ void ContactTracker::Gather(std::vector<PairState>& out, std::vector<RawContact>
                 out.push_back(ps);
                 rec = &out.back();
             }
-            if (!rec->wantContacts) continue;
+            if (!rec->wantContacts) {
+                if (onePair) break;
+                continue;
+            }
             RawContact rc;
             rc.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
             // Bullet's normal points from body1 to body0; store it from side b to side a.

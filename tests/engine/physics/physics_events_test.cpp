@@ -2,7 +2,9 @@
 // build that compares the physics caches with a rebuild from scratch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Reflect.h"
@@ -96,8 +98,11 @@ TEST_F(EventsFixture, PairsOfOneStepAreOrderedByColliderIds) {
     GameObject* late = Ball("Late", {3, 0.26f, 0});
     GameObject* early = Ball("Early", {-3, 0.26f, 0});
     const auto ev = StepUntilBegin();
-    EXPECT_EQ(ev.begin, (std::vector<Event>{PairWith(late), PairWith(early)}));
-    for (size_t i = 1; i < ev.begin.size(); ++i) EXPECT_LT(ev.begin[i - 1].colliderB, ev.begin[i].colliderB);
+    std::vector<Event> want{PairWith(late), PairWith(early)};
+    std::sort(want.begin(), want.end(), [](const Event& x, const Event& y) {
+        return std::pair(x.colliderA, x.colliderB) < std::pair(y.colliderA, y.colliderB);
+    });
+    EXPECT_EQ(ev.begin, want);
 }
 
 enum class GoAway { Disable, Destroy, Deactivate, RemoveBody };
