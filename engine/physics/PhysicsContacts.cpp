@@ -144,42 +144,53 @@ void ContactTracker::Gather(std::vector<PairState>& out, std::vector<RawContact>
             ++rec->contactCount;
         }
     }
-    if (fromScratch) {
-        std::sort(out.begin(), out.end());
-    } else {
-        std::vector<PairState> strays, merged;
-        SortNearlySorted(out, strays, merged);
-    }
-    MergeDuplicates(out, contacts);
+    MergeDuplicates(out, contacts, nextIndex_);
+    if (fromScratch) std::sort(out.begin(), out.end());
 }
 
-void ContactTracker::SortNearlySorted(std::vector<PairState>& v, std::vector<PairState>& strays,
-                                      std::vector<PairState>& merged) {
-    // Manifolds keep their order from step to step, except where Bullet moved the last one into a
-    // freed place: keep the sorted run, sort the few strays, merge.
-    strays.clear();
-    size_t w = 0;
-    for (size_t r = 0; r < v.size(); ++r) {
-        if (w == 0 || !(v[r] < v[w - 1]))
-            v[w++] = v[r];
-        else
-            strays.push_back(v[r]);
+void PairIndex::Reset(size_t expected) {
+    size_t cap = 16;
+    while (cap < expected * 2) cap <<= 1;
+    if (slots_.size() < cap) {
+        slots_.assign(cap, Slot{});
+        stamp_ = 0;
     }
-    if (strays.empty()) return;
-    v.resize(w);
-    std::sort(strays.begin(), strays.end());
-    merged.resize(v.size() + strays.size());
-    std::merge(v.begin(), v.end(), strays.begin(), strays.end(), merged.begin());
-    v.swap(merged);
+    mask_ = slots_.size() - 1;
+    if (++stamp_ == 0) {
+        slots_.assign(slots_.size(), Slot{});
+        stamp_ = 1;
+    }
 }
 
-void ContactTracker::MergeDuplicates(std::vector<PairState>& v, std::vector<RawContact>* contacts) {
+int PairIndex::Find(uint64_t key) const {
+    for (size_t i = (key * 0x9e3779b97f4a7c15ull) >> 40 & mask_;; i = (i + 1) & mask_) {
+        const Slot& s = slots_[i];
+        if (s.stamp != stamp_) return -1;
+        if (s.key == key) return s.index;
+    }
+}
+
+int PairIndex::Insert(uint64_t key, int index) {
+    for (size_t i = (key * 0x9e3779b97f4a7c15ull) >> 40 & mask_;; i = (i + 1) & mask_) {
+        Slot& s = slots_[i];
+        if (s.stamp != stamp_) {
+            s = {key, stamp_, index};
+            return index;
+        }
+        if (s.key == key) return s.index;
+    }
+}
+
+void ContactTracker::MergeDuplicates(std::vector<PairState>& v, std::vector<RawContact>* contacts,
+                                     PairIndex& index) {
     // A pair seen in several manifolds: one record; contacts of later duplicates are copied so
     // each record's points are consecutive.
+    index.Reset(v.size());
     size_t w = 0;
     for (size_t r = 0; r < v.size(); ++r) {
-        if (w > 0 && v[w - 1].key == v[r].key) {
-            PairState& keep = v[w - 1];
+        const int at = index.Insert(v[r].key, static_cast<int>(w));
+        if (at != static_cast<int>(w)) {
+            PairState& keep = v[static_cast<size_t>(at)];
             if (contacts && v[r].contactCount > 0) {
                 const uint32_t from = v[r].firstContact, count = v[r].contactCount;
                 if (keep.firstContact + keep.contactCount != from) {
@@ -224,24 +235,28 @@ void ContactTracker::Track(bool mayReuse, StepEvents& ev) {
         return;
     }
     Gather(next_, &nextContacts_, false);
-    // prev_ and next_ are both sorted by key: one merge walk finds begin, stay and end.
-    size_t i = 0, j = 0;
-    while (i < prev_.size() || j < next_.size()) {
-        if (j >= next_.size() || (i < prev_.size() && prev_[i] < next_[j])) {
-            ev.end.push_back(prev_[i++]);
-        } else if (i >= prev_.size() || next_[j] < prev_[i]) {
-            ev.begin.push_back(next_[j++]);
+    // Each pair of this step is looked up among the last step's: begin or stay; what is left of
+    // the last step's ends. Ends first, so a pair turning into a trigger ends before it begins.
+    prevIndex_.Reset(prev_.size());
+    for (size_t i = 0; i < prev_.size(); ++i) prevIndex_.Insert(prev_[i].key, static_cast<int>(i));
+    prevSeen_.assign(prev_.size(), 0);
+    for (const PairState& cur : next_) {
+        const int at = prevIndex_.Find(cur.key);
+        if (at < 0) {
+            ev.begin.push_back(cur);
+            continue;
+        }
+        const PairState& old = prev_[static_cast<size_t>(at)];
+        prevSeen_[static_cast<size_t>(at)] = 1;
+        if (old.trigger != cur.trigger) {
+            ev.end.push_back(old);
+            ev.begin.push_back(cur);
         } else {
-            const PairState& old = prev_[i++];
-            const PairState& cur = next_[j++];
-            if (old.trigger != cur.trigger) {
-                ev.end.push_back(old);
-                ev.begin.push_back(cur);
-            } else {
-                ev.stayStore.push_back(cur);
-            }
+            ev.stayStore.push_back(cur);
         }
     }
+    for (size_t i = 0; i < prev_.size(); ++i)
+        if (!prevSeen_[i]) ev.end.push_back(prev_[i]);
     prev_.swap(next_);
     prevContacts_.swap(nextContacts_);
     ev.contacts = &prevContacts_;
@@ -273,13 +288,15 @@ void ContactTracker::EndPairsOf(int id, StepEvents& out) {
 void ContactTracker::Validate() const {
     std::vector<PairState> fresh;
     Gather(fresh, nullptr, true);
-    if (fresh.size() != prev_.size())
-        ValidationFailed(fmt::format("{} touching pairs cached, {} found", prev_.size(), fresh.size()));
+    std::vector<PairState> cached = prev_;
+    std::sort(cached.begin(), cached.end());
+    if (fresh.size() != cached.size())
+        ValidationFailed(fmt::format("{} touching pairs cached, {} found", cached.size(), fresh.size()));
     for (size_t i = 0; i < fresh.size(); ++i)
-        if (fresh[i].key != prev_[i].key || fresh[i].trigger != prev_[i].trigger ||
-            fresh[i].a != prev_[i].a || fresh[i].b != prev_[i].b)
+        if (fresh[i].key != cached[i].key || fresh[i].trigger != cached[i].trigger ||
+            fresh[i].a != cached[i].a || fresh[i].b != cached[i].b)
             ValidationFailed(fmt::format("pair {} is {}-{} (trigger {}) cached, {}-{} (trigger {}) found", i,
-                                         prev_[i].idA, prev_[i].idB, prev_[i].trigger, fresh[i].idA,
+                                         cached[i].idA, cached[i].idB, cached[i].trigger, fresh[i].idA,
                                          fresh[i].idB, fresh[i].trigger));
     size_t listening = 0;
     for (const PairState& p : prev_) listening += p.wantContacts;

@@ -63,7 +63,8 @@ public:
     struct ContactEvents {
         std::vector<ContactEvent> begin, stay, end;
     };
-    /// The begin, stay and end arrays of the last step, each sorted by the pair's ids.
+    /// The begin, stay and end arrays of the last step. A pair keeps its place among the touching
+    /// pairs while it touches; pairs that begin come after.
     ContactEvents lastContactEvents() const;
     /// Bodies and colliders the last sync looked at: only those that announced a change.
     size_t syncedLastStep() const;

@@ -106,9 +106,10 @@ struct ColliderEntry {
     std::vector<Receiver> receivers;
 };
 
-/// One touching pair of a step.
+/// One touching pair of a step. A pair keeps its place in the list while it touches (Bullet keeps
+/// its manifolds in order); new pairs come after.
 struct PairState {
-    uint64_t key = 0;       ///< idA << 32 | idB, the sort key
+    uint64_t key = 0;       ///< idA << 32 | idB
     uint32_t a = 0, b = 0;  ///< collider slots of the two sides as ordered by instance id
     int idA = 0, idB = 0;   ///< instance ids, idA < idB; a slot still holds its collider while the id matches
     bool trigger = false;
@@ -177,6 +178,27 @@ private:
     std::vector<int> work_;
 };
 
+/// Pair key -> index in a pair list, rebuilt per step in O(pairs) (open addressing, cleared by
+/// bumping a stamp): lets the pair list keep Bullet's manifold order instead of being sorted.
+class PairIndex {
+public:
+    void Reset(size_t expected);
+    /// The index stored for key, or -1.
+    int Find(uint64_t key) const;
+    /// Stores index for key unless present; returns the index stored.
+    int Insert(uint64_t key, int index);
+
+private:
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t stamp = 0;
+        int index = -1;
+    };
+    std::vector<Slot> slots_;
+    uint32_t stamp_ = 0;
+    size_t mask_ = 0;
+};
+
 class ContactTracker {
 public:
     explicit ContactTracker(PhysicsSystem::Impl& m) : m_(m) {}
@@ -194,17 +216,20 @@ public:
 
 private:
     void Gather(std::vector<PairState>& out, std::vector<RawContact>* contacts, bool fromScratch) const;
-    static void SortNearlySorted(std::vector<PairState>& v, std::vector<PairState>& strays,
-                                 std::vector<PairState>& merged);
-    static void MergeDuplicates(std::vector<PairState>& v, std::vector<RawContact>* contacts);
+    /// One record per pair (a pair seen in several manifolds is merged), in first-seen order.
+    static void MergeDuplicates(std::vector<PairState>& v, std::vector<RawContact>* contacts,
+                                class PairIndex& index);
     bool ManifoldsUnchanged() const;
     PhysicsSystem::Impl& m_;
-    std::vector<PairState> prev_, next_, strays_, merged_;
+    std::vector<PairState> prev_, next_;
+    std::vector<char> prevSeen_;
     std::vector<RawContact> prevContacts_, nextContacts_;
     std::vector<const btPersistentManifold*> gathered_;
     uint64_t gatheredStructure_ = ~0ull;
     uint64_t gatheredReceivers_ = ~0ull;
     size_t listening_ = 0;  ///< pairs of prev_ with receivers
+    mutable PairIndex nextIndex_;
+    PairIndex prevIndex_;
 };
 
 class ContactDispatcher {

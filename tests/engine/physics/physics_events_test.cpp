@@ -93,16 +93,24 @@ TEST_F(EventsFixture, BeginOnceThenStayEveryStepThenEnd) {
     EXPECT_TRUE(ev.stay.empty());
 }
 
-TEST_F(EventsFixture, PairsOfOneStepAreOrderedByColliderIds) {
-    // Created in reverse order of where they land: the arrays still go by instance ids.
-    GameObject* late = Ball("Late", {3, 0.26f, 0});
-    GameObject* early = Ball("Early", {-3, 0.26f, 0});
+TEST_F(EventsFixture, TouchingPairsKeepTheirOrderAndNewOnesComeAfter) {
+    GameObject* a = Ball("A", {3, 0.26f, 0});
+    GameObject* b = Ball("B", {-3, 0.26f, 0});
+    StepUntilBegin();
+    world.RunFrames(3);
+    const auto first = physics->lastContactEvents().stay;
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_TRUE((first == std::vector<Event>{PairWith(a), PairWith(b)} ||
+                 first == std::vector<Event>{PairWith(b), PairWith(a)}));
+    GameObject* c = Ball("C", {0, 0.26f, 3});
     const auto ev = StepUntilBegin();
-    std::vector<Event> want{PairWith(late), PairWith(early)};
-    std::sort(want.begin(), want.end(), [](const Event& x, const Event& y) {
-        return std::pair(x.colliderA, x.colliderB) < std::pair(y.colliderA, y.colliderB);
-    });
-    EXPECT_EQ(ev.begin, want);
+    EXPECT_EQ(ev.begin, std::vector<Event>{PairWith(c)});
+    EXPECT_EQ(ev.stay, first);
+    world.RunFrames(5);
+    const auto later = physics->lastContactEvents().stay;
+    ASSERT_EQ(later.size(), 3u);
+    EXPECT_EQ(std::vector<Event>(later.begin(), later.begin() + 2), first);
+    EXPECT_EQ(later[2], PairWith(c));
 }
 
 enum class GoAway { Disable, Destroy, Deactivate, RemoveBody };
