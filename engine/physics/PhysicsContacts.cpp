@@ -221,6 +221,7 @@ bool ContactTracker::ManifoldsUnchanged() const {
 void ContactTracker::Track(bool mayReuse, StepEvents& ev) {
     ev.clear();
     const uint64_t receivers = m_.receiverChanges();
+    ev.receiverStamp = receivers;
     // When Bullet has touched no manifold since the last gather, no collider came, went or was
     // rebuilt and no behaviour with contact callbacks came or went, the pairs stand as they were.
     const bool same = mayReuse && !awakeSinceGather && gatheredStructure_ == m_.structureEpoch &&
@@ -237,8 +238,10 @@ void ContactTracker::Track(bool mayReuse, StepEvents& ev) {
     Gather(next_, &nextContacts_, false);
     // Each pair of this step is looked up among the last step's: begin or stay; what is left of
     // the last step's ends. Ends first, so a pair turning into a trigger ends before it begins.
-    prevIndex_.Reset(prev_.size());
-    for (size_t i = 0; i < prev_.size(); ++i) prevIndex_.Insert(prev_[i].key, static_cast<int>(i));
+    if (prevIndexStale_) {
+        prevIndex_.Reset(prev_.size());
+        for (size_t i = 0; i < prev_.size(); ++i) prevIndex_.Insert(prev_[i].key, static_cast<int>(i));
+    }
     prevSeen_.assign(prev_.size(), 0);
     for (const PairState& cur : next_) {
         const int at = prevIndex_.Find(cur.key);
@@ -259,6 +262,9 @@ void ContactTracker::Track(bool mayReuse, StepEvents& ev) {
         if (!prevSeen_[i]) ev.end.push_back(prev_[i]);
     prev_.swap(next_);
     prevContacts_.swap(nextContacts_);
+    // The index made while merging this step's duplicates serves as next step's lookup.
+    std::swap(prevIndex_, nextIndex_);
+    prevIndexStale_ = false;
     ev.contacts = &prevContacts_;
     listening_ = 0;
     for (const PairState& p : prev_) listening_ += p.wantContacts;
@@ -282,6 +288,7 @@ void ContactTracker::EndPairsOf(int id, StepEvents& out) {
         }
         prev_[w++] = p;
     }
+    if (w != prev_.size()) prevIndexStale_ = true;
     prev_.resize(w);
 }
 
@@ -343,11 +350,17 @@ void ContactDispatcher::Dispatch(const StepEvents& ev) {
     current_ = nullptr;
     for (const PairState& p : ev.end) Send(p, ev, Kind::Exit, false);
     current_ = &ev;
+    // Begin and stay pairs were just gathered: while no behaviour with contact callbacks came or
+    // went since, a pair nobody listened to then has nobody to tell.
+    auto heard = [&](const PairState& p) {
+        return p.wantContacts || m_.receiverChanges() != ev.receiverStamp;
+    };
     for (beginSent_ = 0; beginSent_ < ev.begin.size();) {
         const PairState p = ev.begin[beginSent_++];
-        Send(p, ev, Kind::Enter, true);
+        if (heard(p)) Send(p, ev, Kind::Enter, true);
     }
-    for (const PairState& p : *ev.stay) Send(p, ev, Kind::Stay, true);
+    for (const PairState& p : *ev.stay)
+        if (heard(p)) Send(p, ev, Kind::Stay, true);
     --depth_;
     current_ = savedCurrent;
     beginSent_ = savedSent;

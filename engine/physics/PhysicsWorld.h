@@ -134,6 +134,8 @@ struct StepEvents {
     const std::vector<RawContact>* contacts = nullptr;
     /// Nobody listens to any pair and nothing changed: every touching pair stayed, unsent.
     bool silent = false;
+    /// World::contactReceiverChanges() when the pairs' wantContacts were decided.
+    uint64_t receiverStamp = ~0ull;
     void clear() {
         begin.clear();
         end.clear();
@@ -141,6 +143,7 @@ struct StepEvents {
         stay = &stayStore;
         contacts = nullptr;
         silent = false;
+        receiverStamp = ~0ull;
     }
 };
 
@@ -230,6 +233,7 @@ private:
     size_t listening_ = 0;  ///< pairs of prev_ with receivers
     mutable PairIndex nextIndex_;
     PairIndex prevIndex_;
+    bool prevIndexStale_ = true;
 };
 
 class ContactDispatcher {
