@@ -402,7 +402,12 @@ void BM_StaticBoxesEngineVsRaw(benchmark::State& state) {
     state.counters["raw_us"] = rawTotal / n * 1e6;
     state.counters["ratio"] = rawTotal > 0 ? engineTotal / rawTotal : 0;
 }
-BENCHMARK(BM_StaticBoxesEngineVsRaw)->Arg(2000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StaticBoxesEngineVsRaw)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->Arg(80000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace engine
