@@ -5,12 +5,39 @@
 
 namespace engine {
 
+namespace {
+// Active instances first, as the usual engine's lookup by class does; an inactive one serves when
+// no active one exists.
+Object* FindLiveInstance(const std::string& className) {
+    World* w = World::current();
+    const TypeInfo* type = TypeRegistry::Find(className);
+    if (!w || !type) return nullptr;
+    Object* found = nullptr;
+    for (bool includeInactive : {false, true}) {
+        w->VisitComponents(includeInactive, [&](Component* c) {
+            if (!c->typeInfo().IsA(*type)) return true;
+            found = c;
+            return false;
+        });
+        if (found) return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
 void Event::Invoke(const Arg& value) const {
     // Copies: a call may rewire this event.
     auto bindingsCopy = bindings;
     auto listenersCopy = listeners_;
     for (const EventBinding& b : bindingsCopy) {
-        Object* c = b.target.get();
+        Object* c = b.instanceOf.empty() ? b.target.get() : FindLiveInstance(b.instanceOf);
+        if (!c && !b.instanceOf.empty()) {
+            if (b.missingLogged && !*b.missingLogged) {
+                *b.missingLogged = true;
+                Log().warn("event: no live {} for '{}'; call skipped (logged once)", b.instanceOf, b.method);
+            }
+            continue;
+        }
         if (!c) {
             Log().warn("event: the target of '{}' is gone; call skipped", b.method);
             continue;

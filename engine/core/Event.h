@@ -3,6 +3,7 @@
 // dynamic argument) bindings plus code listeners. UI widgets expose their events as fields of this
 // type so scene files can bind them.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,16 @@ struct EventBinding {
     std::string method;
     Arg argument;          ///< constant argument given in the scene
     bool dynamic = false;  ///< pass the event's own value (a slider's value) instead
+    /// Non-empty: the target is the single live instance of this class, looked up at each call
+    /// (scripts of another loaded scene, or created at run time); `target` is then unused.
+    std::string instanceOf;
+    /// Shared by copies of the binding, so a missing instance is logged once, not every call.
+    std::shared_ptr<bool> missingLogged;
+
+    void SetInstanceTarget(std::string className) {
+        instanceOf = std::move(className);
+        missingLogged = std::make_shared<bool>(false);
+    }
 };
 
 class Event {

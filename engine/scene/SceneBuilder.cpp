@@ -1054,25 +1054,57 @@ void SceneBuilder::ResolveEvent(const Pending& p) {
         }
         const std::string method = b["method"].get<std::string>();
         std::string targetPath = ".";
-        if (b.contains("target")) {
+        const TypeInfo* instanceType = nullptr;
+        if (b.contains("target") && b["target"].is_object()) {
+            // The single live instance of a class, looked up when the event fires: the target may
+            // live in another loaded scene or be created at run time.
+            const Json& t = b["target"];
+            if (t.size() != 1 || !t.contains("instance") || !t["instance"].is_string()) {
+                Error(SceneErrorKind::BadStructure, p.file, p.node, at.label,
+                      "a target object is {\"instance\": \"ClassName\"}");
+                continue;
+            }
+            const std::string cls = t["instance"].get<std::string>();
+            instanceType = TypeRegistry::Find(cls);
+            if (!instanceType) {
+                Error(SceneErrorKind::UnknownClass, p.file, p.node, at.label, "unknown class '" + cls + "'");
+                continue;
+            }
+            if (b.contains("component")) {
+                Error(SceneErrorKind::BadStructure, p.file, p.node, at.label,
+                      "an instance target names its class; drop \"component\"");
+                continue;
+            }
+        } else if (b.contains("target")) {
             if (!b["target"].is_string()) {
                 Error(SceneErrorKind::WrongType, p.file, p.node, at.label,
-                      "\"target\" must be an object path");
+                      "\"target\" must be an object path or {\"instance\": \"ClassName\"}");
                 continue;
             }
             targetPath = b["target"].get<std::string>();
         }
-        int n = ResolvePath(targetPath, p.node, p.scope);
-        if (n < 0) {
-            Error(SceneErrorKind::BadReference, p.file, p.node, at.label,
-                  "no object at '" + targetPath + "'");
-            continue;
+        GameObject* go = nullptr;
+        if (!instanceType) {
+            int n = ResolvePath(targetPath, p.node, p.scope);
+            if (n < 0) {
+                Error(SceneErrorKind::BadReference, p.file, p.node, at.label,
+                      "no object at '" + targetPath + "'");
+                continue;
+            }
+            go = objects_[static_cast<size_t>(n)];
         }
-        GameObject* go = objects_[static_cast<size_t>(n)];
         Object* comp = nullptr;
         const MethodInfo* m = nullptr;
         const bool onObject = b.contains("component") && b["component"] == "GameObject";
-        if (onObject) {
+        if (instanceType) {
+            m = instanceType->FindMethod(method);
+            if (!m || !m->call) {
+                Error(SceneErrorKind::UnknownMethod, p.file, p.node, at.label,
+                      instanceType->name + " has no method '" + method +
+                          "' (known: " + instanceType->KnownMethods() + ")");
+                continue;
+            }
+        } else if (onObject) {
             // The object itself, for SetActive and the other reflected GameObject methods.
             comp = go;
             m = go->typeInfo().FindMethod(method);
@@ -1117,7 +1149,8 @@ void SceneBuilder::ResolveEvent(const Pending& p) {
                 continue;
             }
         }
-        const std::string callName = comp->typeInfo().name + "." + method;
+        const std::string callName =
+            (instanceType ? instanceType->name : comp->typeInfo().name) + "." + method;
         bool dynamic = false;
         if (b.contains("dynamic")) {
             if (!b["dynamic"].is_boolean()) {
@@ -1183,7 +1216,13 @@ void SceneBuilder::ResolveEvent(const Pending& p) {
             arg = static_cast<Object*>(nullptr);
         }
         if (!ok) continue;
-        ev->bindings.push_back(EventBinding{Ref<Object>(comp), m->name, arg, dynamic});
+        EventBinding binding;
+        binding.target = Ref<Object>(comp);
+        binding.method = m->name;
+        binding.argument = arg;
+        binding.dynamic = dynamic;
+        if (instanceType) binding.SetInstanceTarget(instanceType->name);
+        ev->bindings.push_back(std::move(binding));
     }
 }
 
