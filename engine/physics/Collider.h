@@ -38,6 +38,7 @@ public:
 
     /// Object-local offset of the shape's centre.
     virtual Vector3 shapeCenter() const { return {}; }
+    void OnFieldsWritten() override { Changed(); }
     /// Member pointers of the stored fields, for the reflection tables.
     struct FieldAccess;
 

@@ -73,6 +73,7 @@ public:
     void Sleep();
     void WakeUp();
     bool IsSleeping() const;
+    void OnFieldsWritten() override { Changed(); }
 
     /// Member pointers of the stored fields, for the reflection table.
     struct FieldAccess;
