@@ -158,6 +158,31 @@ TEST_F(EventsFixture, OnlyOverriddenCallbacksAreCalledAndAddedScriptsAreHeard) {
     EXPECT_EQ(log->events, std::vector<std::string>{"Exit:Ground"});
 }
 
+TEST_F(EventsFixture, FieldsWrittenByNameReachThePhysics) {
+    // As the automation driver and animation tracks write them: by name, then OnFieldsWritten.
+    auto write = [](Component* c, const char* name, auto value) {
+        const FieldInfo* f = c->typeInfo().FindField(name);
+        ASSERT_NE(f, nullptr) << name;
+        *static_cast<decltype(value)*>(f->address(c)) = value;
+        c->OnFieldsWritten();
+    };
+    GameObject* ball = Ball("Ball", {0, 5, 0});
+    world.RunFrames(2);
+    write(ball->GetComponent<Rigidbody>(), "isKinematic", true);
+    const float y = ball->transform()->position().y;
+    world.RunFrames(10);
+    EXPECT_FLOAT_EQ(ball->transform()->position().y, y);
+
+    GameObject* post = world.CreateGameObject("Post");
+    post->transform()->SetPosition({5, 0, 0});
+    auto* box = post->AddComponent<BoxCollider>();
+    world.RunFrames(1);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({5, 3.5f, 0}, {0, -1, 0}, hit, 1.0f));
+    write(box, "size", Vector3{1, 6, 1});
+    EXPECT_TRUE(Physics::Raycast({5, 3.5f, 0}, {0, -1, 0}, hit, 1.0f));
+}
+
 TEST(PhysicsValidation, CachesMatchARebuildFromScratchOrTheStepAborts) {
     if (!PhysicsSystem::validating()) GTEST_SKIP() << "built without CSIM_PHYSICS_VALIDATE";
     // A field written behind the physics' back (not through its setter) is caught at the next
