@@ -19,7 +19,7 @@ class Collider : public Component {
 public:
     Collider();
     Collider(const Collider& other);
-    ~Collider() override;
+    ~Collider() override = 0;  ///< abstract: a collider is a box, sphere, capsule or mesh
 
     /// Triggers do not collide; they report OnTriggerEnter/Stay/Exit instead.
     bool isTrigger() const { return isTrigger_; }
