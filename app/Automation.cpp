@@ -1,7 +1,10 @@
 #include "app/Automation.h"
 
+#include <cmath>
 #include <fstream>
 #include <iomanip>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/core/World.h"
@@ -74,6 +77,9 @@ void DumpSubtree(const GameObject* go, int depth, std::ostream& out) {
 
 std::vector<std::string> TokenizeLine(std::string_view line, std::string* error) {
     std::vector<std::string> words;
+    auto fail = [&](std::string why) {
+        if (error && error->empty()) *error = std::move(why);
+    };
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
@@ -84,9 +90,19 @@ std::vector<std::string> TokenizeLine(std::string_view line, std::string* error)
             bool closed = false;
             while (i < line.size()) {
                 char c = line[i++];
-                if (c == '\\' && i < line.size()) {
+                if (c == '\\') {
+                    if (i >= line.size()) break;
                     char e = line[i++];
-                    word += e == 'n' ? '\n' : e;
+                    if (e == 'n')
+                        word += '\n';
+                    else if (e == 't')
+                        word += '\t';
+                    else if (e == '"' || e == '\\')
+                        word += e;
+                    else
+                        // A dropped backslash would compare against a text nobody wrote.
+                        fail("unknown escape \\" + Printable(std::string_view(&e, 1)) +
+                             " in quoted text (known: \\\" \\\\ \\n \\t)");
                 } else if (c == '"') {
                     closed = true;
                     break;
@@ -94,8 +110,7 @@ std::vector<std::string> TokenizeLine(std::string_view line, std::string* error)
                     word += c;
                 }
             }
-            if (!closed && error) *error = "unterminated quoted text";
-            // Mark quoted words so "click" can tell a label from a path.
+            if (!closed) fail("unterminated quoted text (a closing \" is missing)");
             words.push_back("\x01" + word);
         } else {
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
@@ -105,6 +120,104 @@ std::vector<std::string> TokenizeLine(std::string_view line, std::string* error)
     return words;
 }
 
+std::string Printable(std::string_view text) {
+    static const char* kHex = "0123456789abcdef";
+    std::string out;
+    auto escape = [&](unsigned char c) {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            out += "\\n";
+            ++i;
+            continue;
+        }
+        if (c == '\t') {
+            out += "\\t";
+            ++i;
+            continue;
+        }
+        if (c < 0x20 || c == 0x7f) {
+            escape(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // Well-formed UTF-8 (labels in other languages) stays as it is; stray bytes are escaped.
+        size_t len = c >= 0xf0 && c < 0xf5 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+        bool ok = len > 0 && i + len <= text.size();
+        for (size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+        if (ok) {
+            out.append(text.substr(i, len));
+            i += len;
+        } else {
+            escape(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+namespace {
+// Printable, keeping the line breaks of multi-line messages.
+std::string PrintableLines(std::string_view text) {
+    std::string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        out += Printable(text.substr(start, end - start));
+        if (end < text.size()) out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
+// Key names as the window and controllers report them (see app/window/Window.cpp).
+const std::set<std::string>& KnownKeys() {
+    static const std::set<std::string> keys = [] {
+        std::set<std::string> k;
+        for (char c = 'A'; c <= 'Z'; ++c) k.insert(std::string(1, c));
+        for (int i = 0; i <= 9; ++i) {
+            k.insert("Alpha" + std::to_string(i));
+            k.insert("Keypad" + std::to_string(i));
+        }
+        for (int i = 1; i <= 12; ++i) k.insert("F" + std::to_string(i));
+        for (const char* n : {"LeftArrow",   "RightArrow",     "UpArrow",      "DownArrow",    "Space",
+                              "Return",      "Escape",         "Backspace",    "Tab",          "Delete",
+                              "Insert",      "Home",           "End",          "PageUp",       "PageDown",
+                              "LeftShift",   "RightShift",     "LeftControl",  "RightControl", "LeftAlt",
+                              "RightAlt",    "CapsLock",       "Minus",        "Equals",       "Comma",
+                              "Period",      "Slash",          "Backslash",    "Semicolon",    "Quote",
+                              "LeftBracket", "RightBracket",   "BackQuote",    "KeypadEnter",  "KeypadPlus",
+                              "KeypadMinus", "KeypadMultiply", "KeypadDivide", "KeypadPeriod"})
+            k.insert(n);
+        for (const char* b : {"A", "B", "X", "Y", "Back", "Guide", "Start", "LeftStick", "RightStick",
+                              "LeftShoulder", "RightShoulder", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"})
+            k.insert(std::string("Joystick") + b);
+        return k;
+    }();
+    return keys;
+}
+
+struct RegisteredVerb {
+    std::string usage;
+    Automation::VerbHandler handler;
+};
+
+std::map<std::string, RegisteredVerb>& ExtraVerbs() {
+    static std::map<std::string, RegisteredVerb> verbs;
+    return verbs;
+}
+}  // namespace
+
 Automation::Automation(World& world, std::function<void()> stepFrame)
     : world_(world), stepFrame_(stepFrame ? std::move(stepFrame) : [&world] { world.Step(); }) {}
 
@@ -113,27 +226,76 @@ GameObject* Automation::Resolve(std::string_view path) const {
 }
 
 StepResult Automation::Wait(float seconds) {
+    if (!(seconds >= 0) || seconds > kMaxWaitSeconds)
+        return StepResult::Fail("wait: at most " + std::to_string(static_cast<int>(kMaxWaitSeconds)) +
+                                " seconds (an hour of game time) in one line");
     const double end = world_.time().unscaledTime + seconds - 1e-6;
     while (world_.time().unscaledTime < end) {
+        if (world_.quitRequested()) return StepResult::Fail("the game quit during the wait");
         stepFrame_();
-        if (world_.quitRequested()) return StepResult::Fail("the game quit");
     }
     return StepResult::Pass();
 }
 
 StepResult Automation::Frames(int n) {
-    for (int i = 0; i < n; ++i) stepFrame_();
+    if (n < 0 || n > kMaxFrames)
+        return StepResult::Fail("frames: at most " + std::to_string(kMaxFrames) +
+                                " frames (an hour of game time) in one line");
+    for (int i = 0; i < n; ++i) {
+        if (world_.quitRequested())
+            return StepResult::Fail("the game quit after " + std::to_string(i) + " of " + std::to_string(n) +
+                                    " frames");
+        stepFrame_();
+    }
     return StepResult::Pass();
 }
 
 StepResult Automation::Key(std::string_view name, bool down) {
-    world_.GetSystem<engine::InputSystem>().InjectKey(name, down);
+    const std::string key = engine::CanonicalKeyName(name);
+    if (!KnownKeys().count(key))
+        return StepResult::Fail("unknown key name '" + Printable(name) +
+                                "' (keys are named as on the keyboard: A..Z, Alpha0..Alpha9, F1..F12, "
+                                "Space, Return, Escape, LeftArrow, LeftShift, Keypad0, JoystickA, ...)");
+    world_.GetSystem<engine::InputSystem>().InjectKey(key, down);
     return StepResult::Pass();
 }
 
 StepResult Automation::Axis(std::string_view name, float value) {
     world_.GetSystem<engine::InputSystem>().SetAxis(name, value);
     return StepResult::Pass();
+}
+
+StepResult Automation::PointerDown(engine::Vector2 p, int pointerId) {
+    world_.GetSystem<engine::InputSystem>().InjectPointerDown(p, pointerId);
+    return StepResult::Pass();
+}
+
+StepResult Automation::PointerMove(engine::Vector2 p, int pointerId) {
+    world_.GetSystem<engine::InputSystem>().InjectPointerMove(p, pointerId);
+    return StepResult::Pass();
+}
+
+StepResult Automation::PointerUp(engine::Vector2 p, int pointerId) {
+    world_.GetSystem<engine::InputSystem>().InjectPointerUp(p, pointerId);
+    return StepResult::Pass();
+}
+
+StepResult Automation::Type(std::string_view text) {
+    world_.GetSystem<engine::InputSystem>().InjectText(text);
+    return StepResult::Pass();
+}
+
+StepResult Automation::ExpectTimeScale(float value) {
+    const float found = world_.time().timeScale;
+    if (std::abs(found - value) <= 1e-3f) return StepResult::Pass();
+    std::ostringstream msg;
+    msg << "expected time scale " << value << ", found " << found;
+    return StepResult::Fail(msg.str());
+}
+
+StepResult Automation::ExpectQuit() {
+    if (world_.quitRequested()) return StepResult::Pass();
+    return StepResult::Fail("expected the game to have quit; it is still running");
 }
 
 StepResult Automation::ExpectScene(std::string_view nameOrIndex) {
@@ -267,79 +429,143 @@ StepResult Automation::DumpScene() {
     return StepResult::Pass(out.str());
 }
 
+bool Automation::RegisterVerb(std::string name, std::string usage, VerbHandler handler) {
+    ExtraVerbs()[std::move(name)] = RegisteredVerb{std::move(usage), std::move(handler)};
+    return true;
+}
+
 StepResult Automation::RunLine(std::string_view line) {
     std::string tokError;
     std::vector<std::string> w = TokenizeLine(line, &tokError);
     if (!tokError.empty()) return StepResult::Fail(tokError);
     if (w.empty()) return StepResult::Pass();
+    // After the game quits nothing can act on it any more; checks and dumps of its last state still run.
+    const bool onlyLooks = w[0] == "expect" || w[0] == "dump";
+    if (!quitAfter_.empty() && !onlyLooks)
+        return StepResult::Fail("the game has quit (during '" + Printable(quitAfter_) +
+                                "'); after that only expect and dump lines can run");
+    StepResult r = RunWords(w);
+    if (world_.quitRequested() && quitAfter_.empty()) quitAfter_ = std::string(line);
+    return r;
+}
+
+StepResult Automation::RunWords(const std::vector<std::string>& w) {
     auto quoted = [&](size_t i) { return i < w.size() && !w[i].empty() && w[i][0] == '\x01'; };
-    auto text = [&](size_t i) { return quoted(i) ? w[i].substr(1) : w[i]; };
-    auto need = [&](size_t n, const char* usage) -> std::optional<StepResult> {
-        if (w.size() != n) return StepResult::Fail(std::string("usage: ") + usage);
-        return std::nullopt;
+    auto text = [&](size_t i) { return i >= w.size() ? std::string() : quoted(i) ? w[i].substr(1) : w[i]; };
+    auto usage = [](const std::string& u) { return StepResult::Fail("usage: " + u); };
+    auto notNumber = [&](const std::string& what, size_t i, const char* kind) {
+        return StepResult::Fail(what + ": '" + Printable(text(i)) + "' is not " + kind);
+    };
+    // expect field / set field [PATH] TYPE.FIELD VALUE
+    auto fieldLine = [&](bool set) {
+        const std::string u = std::string(set ? "set" : "expect") + " field [PATH] TYPE.FIELD VALUE";
+        const bool withPath = text(2).rfind('/', 0) == 0;
+        if (w.size() != (withPath ? 5u : 4u)) return usage(u);
+        const std::string target = text(withPath ? 3 : 2);
+        const size_t dot = target.rfind('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
+            return StepResult::Fail("'" + Printable(target) + "' is not TYPE.FIELD (" + u + ")");
+        const std::string path = withPath ? text(2) : std::string();
+        const std::string value = text(withPath ? 4 : 3);
+        return set ? SetField(path, target.substr(0, dot), target.substr(dot + 1), value)
+                   : ExpectField(path, target.substr(0, dot), target.substr(dot + 1), value);
     };
     const std::string& verb = w[0];
     float f = 0;
     int n = 0;
     bool b = false;
     if (verb == "wait") {
-        if (auto u = need(2, "wait SECONDS")) return *u;
-        if (!ParseFloat(w[1], f) || f < 0)
-            return StepResult::Fail("wait: '" + w[1] + "' is not a number of seconds");
+        if (w.size() != 2) return usage("wait SECONDS");
+        if (!ParseFloat(w[1], f) || f < 0) return notNumber("wait", 1, "a number of seconds");
         return Wait(f);
     }
     if (verb == "frames") {
-        if (auto u = need(2, "frames N")) return *u;
-        if (!ParseInt(w[1], n) || n < 0)
-            return StepResult::Fail("frames: '" + w[1] + "' is not a frame count");
+        if (w.size() != 2) return usage("frames N");
+        // A count past the int range is still a count, just far too long.
+        const bool digits = !w[1].empty() && w[1].find_first_not_of("0123456789") == std::string::npos;
+        if (!ParseInt(w[1], n) && digits)
+            n = kMaxFrames + 1;
+        else if (!ParseInt(w[1], n) || n < 0)
+            return notNumber("frames", 1, "a frame count");
         return Frames(n);
     }
     if (verb == "click") {
-        if (auto u = need(2, "click PATH | click \"LABEL\"")) return *u;
+        if (w.size() != 2) return usage("click PATH | click \"LABEL\"");
         return Click(text(1), quoted(1));
     }
     if (verb == "press" || verb == "release") {
-        if (auto u = need(2, "press PATH / release PATH")) return *u;
+        if (w.size() != 2) return usage(verb + " PATH");
         return verb == "press" ? Press(text(1)) : Release(text(1));
     }
     if (verb == "slide") {
-        if (auto u = need(3, "slide PATH VALUE")) return *u;
-        if (!ParseFloat(w[2], f)) return StepResult::Fail("slide: '" + w[2] + "' is not a number");
+        if (w.size() != 3) return usage("slide PATH VALUE");
+        if (!ParseFloat(w[2], f)) return notNumber("slide", 2, "a number");
         return Slide(text(1), f);
     }
     if (verb == "key") {
-        if (w.size() != 3 || (w[2] != "down" && w[2] != "up"))
-            return StepResult::Fail("usage: key NAME down|up");
+        if (w.size() != 3 || (w[2] != "down" && w[2] != "up")) return usage("key NAME down|up");
         return Key(text(1), w[2] == "down");
     }
     if (verb == "axis") {
-        if (auto u = need(3, "axis NAME VALUE")) return *u;
-        if (!ParseFloat(w[2], f)) return StepResult::Fail("axis: '" + w[2] + "' is not a number");
+        if (w.size() != 3) return usage("axis NAME VALUE");
+        if (!ParseFloat(w[2], f)) return notNumber("axis", 2, "a number");
         return Axis(text(1), f);
     }
-    if (verb == "expect" && w.size() >= 2) {
+    if (verb == "pointer") {
+        const char* u = "pointer down|move|up X Y [POINTER]";
+        if ((w.size() != 4 && w.size() != 5) || (w[1] != "down" && w[1] != "move" && w[1] != "up"))
+            return usage(u);
+        float x = 0, y = 0;
+        int id = -1;
+        if (!ParseFloat(w[2], x) || !ParseFloat(w[3], y) || (w.size() == 5 && !ParseInt(w[4], id)))
+            return StepResult::Fail(
+                "pointer: X and Y are reference pixels (1280x720, top left 0 0), POINTER a "
+                "whole number (-1 the mouse, 0 and up touches)");
+        if (w[1] == "down") return PointerDown({x, y}, id);
+        if (w[1] == "move") return PointerMove({x, y}, id);
+        return PointerUp({x, y}, id);
+    }
+    if (verb == "type") {
+        if (w.size() != 2) return usage("type \"TEXT\"");
+        return Type(text(1));
+    }
+    if (verb == "call") {
+        const char* u = "call [PATH] TYPE.METHOD [ARG]";
+        const bool withPath = w.size() >= 2 && text(1).rfind('/', 0) == 0;
+        const size_t t = withPath ? 2 : 1;
+        if (w.size() <= t || w.size() > t + 2) return usage(u);
+        const std::string target = text(t);
+        const size_t dot = target.rfind('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
+            return StepResult::Fail("call: '" + Printable(target) + "' is not TYPE.METHOD (" + u + ")");
+        std::optional<std::string> arg;
+        if (w.size() == t + 2) arg = text(t + 1);
+        return Call(withPath ? text(1) : std::string(), target.substr(0, dot), target.substr(dot + 1), arg);
+    }
+    if (verb == "expect") {
+        const char* u =
+            "expect scene|active|interactable|text|shown|value|position|pref|field|timescale|quit ...";
+        if (w.size() < 2) return usage(u);
         const std::string& what = w[1];
         if (what == "scene") {
-            if (auto u = need(3, "expect scene NAME")) return *u;
+            if (w.size() != 3) return usage("expect scene NAME|INDEX");
             return ExpectScene(text(2));
         }
         if (what == "active" || what == "interactable") {
-            if (w.size() != 4 || !ParseBool(w[3], b))
-                return StepResult::Fail("usage: expect " + what + " PATH true|false");
+            if (w.size() != 4 || !ParseBool(w[3], b)) return usage("expect " + what + " PATH true|false");
             return what == "active" ? ExpectActive(text(2), b) : ExpectInteractable(text(2), b);
         }
         if (what == "text") {
-            if (auto u = need(4, "expect text PATH \"TEXT\"")) return *u;
+            if (w.size() != 4) return usage("expect text PATH \"TEXT\"");
             return ExpectText(text(2), text(3));
         }
         if (what == "value") {
-            if (auto u = need(4, "expect value PATH NUMBER")) return *u;
-            if (!ParseFloat(w[3], f)) return StepResult::Fail("expect value: '" + w[3] + "' is not a number");
+            if (w.size() != 4) return usage("expect value PATH NUMBER");
+            if (!ParseFloat(w[3], f)) return notNumber("expect value", 3, "a number");
             return ExpectValue(text(2), f);
         }
         if (what == "position") {
-            if (w.size() != 6 && w.size() != 7)
-                return StepResult::Fail("usage: expect position PATH X Y Z [TOLERANCE]");
+            if (w.size() != 6 && w.size() != 7) return usage("expect position PATH X Y Z [TOLERANCE]");
             float x = 0, y = 0, z = 0, tol = 0.5f;
             if (!ParseFloat(w[3], x) || !ParseFloat(w[4], y) || !ParseFloat(w[5], z) ||
                 (w.size() == 7 && !ParseFloat(w[6], tol)))
@@ -347,72 +573,140 @@ StepResult Automation::RunLine(std::string_view line) {
             return ExpectPosition(text(2), x, y, z, tol);
         }
         if (what == "shown") {
-            if (auto u = need(3, "expect shown \"TEXT\"")) return *u;
+            if (w.size() != 3) return usage("expect shown \"TEXT\"");
             return ExpectShown(text(2));
         }
-        if (what == "pref" && w.size() >= 4) {
-            if (w[2] == "int") {
-                if (auto u = need(5, "expect pref int KEY VALUE")) return *u;
-                if (!ParseInt(w[4], n))
-                    return StepResult::Fail("expect pref int: '" + w[4] + "' is not an integer");
+        if (what == "pref") {
+            const std::string kind = text(2);
+            if (kind == "int") {
+                if (w.size() != 5) return usage("expect pref int KEY VALUE");
+                if (!ParseInt(w[4], n)) return notNumber("expect pref int", 4, "a whole number");
                 return ExpectPrefInt(text(3), n);
             }
-            if (w[2] == "string") {
-                if (auto u = need(5, "expect pref string KEY \"TEXT\"")) return *u;
+            if (kind == "string") {
+                if (w.size() != 5) return usage("expect pref string KEY \"TEXT\"");
                 return ExpectPrefString(text(3), text(4));
             }
-            if (w[2] == "absent") {
-                if (auto u = need(4, "expect pref absent KEY")) return *u;
+            if (kind == "absent") {
+                if (w.size() != 4) return usage("expect pref absent KEY");
                 return ExpectPrefAbsent(text(3));
             }
+            return usage(
+                "expect pref int KEY VALUE | expect pref string KEY \"TEXT\" | expect pref absent KEY");
         }
-        return StepResult::Fail("unknown check '" + what +
-                                "' (scene, active, interactable, text, shown, value, position, pref)");
-    }
-    if (verb == "set" && w.size() == 5 && w[1] == "pref") {
-        if (w[2] == "int") {
-            if (!ParseInt(w[4], n)) return StepResult::Fail("set pref int: '" + w[4] + "' is not an integer");
-            return SetPrefInt(text(3), n);
+        if (what == "field") return fieldLine(false);
+        if (what == "timescale") {
+            if (w.size() != 3) return usage("expect timescale VALUE");
+            if (!ParseFloat(w[2], f)) return notNumber("expect timescale", 2, "a number");
+            return ExpectTimeScale(f);
         }
-        if (w[2] == "string") return SetPrefString(text(3), text(4));
+        if (what == "quit") {
+            if (w.size() != 2) return usage("expect quit");
+            return ExpectQuit();
+        }
+        return StepResult::Fail("unknown check '" + Printable(text(1)) +
+                                "' (scene, active, interactable, text, shown, value, position, pref, field, "
+                                "timescale, quit)");
     }
-    if (verb == "set")
-        return StepResult::Fail("usage: set pref int KEY VALUE | set pref string KEY \"TEXT\"");
-    if (verb == "dump" && w.size() >= 2) {
-        if (w[1] == "prefs" && w.size() == 2) return DumpPrefs();
-        if (w[1] == "tree" && w.size() <= 3) return DumpTree(w.size() == 3 ? text(2) : std::string());
-        if (w[1] == "scene" && w.size() == 2) return DumpScene();
-        if (w[1] == "object" && w.size() == 3) return DumpObject(text(2));
+    if (verb == "set") {
+        const char* u =
+            "set pref int KEY VALUE | set pref string KEY \"TEXT\" | set field [PATH] TYPE.FIELD VALUE";
+        if (w.size() >= 2 && w[1] == "pref") {
+            if (w.size() == 5 && w[2] == "int") {
+                if (!ParseInt(w[4], n)) return notNumber("set pref int", 4, "a whole number");
+                return SetPrefInt(text(3), n);
+            }
+            if (w.size() == 5 && w[2] == "string") return SetPrefString(text(3), text(4));
+        }
+        if (w.size() >= 2 && w[1] == "field") return fieldLine(true);
+        return usage(u);
     }
-    return StepResult::Fail("unknown command '" + verb +
-                            "' (wait, frames, click, press, release, slide, key, axis, expect, set, dump)");
+    if (verb == "dump") {
+        const std::string what = text(1);
+        if (what == "prefs" && w.size() == 2) return DumpPrefs();
+        if (what == "tree" && w.size() <= 3) return DumpTree(text(2));
+        if (what == "scene" && w.size() == 2) return DumpScene();
+        if (what == "object" && w.size() == 3) return DumpObject(text(2));
+        if (what == "colliders" && w.size() <= 3) return DumpColliders(text(2));
+        return usage("dump prefs | dump tree [PATH] | dump scene | dump object PATH | dump colliders [PATH]");
+    }
+    // Extension point: verbs of other files (RegisterVerb), then the "unknown command" failure.
+    return ExtraVerb(verb, w);
+}
+
+StepResult Automation::ExtraVerb(const std::string& verb, const std::vector<std::string>& w) {
+    // Extension point: verbs other files add with RegisterVerb (clock, adverts, app pause).
+    if (auto it = ExtraVerbs().find(verb); it != ExtraVerbs().end()) {
+        VerbArgs args;
+        for (size_t i = 1; i < w.size(); ++i) {
+            const bool q = !w[i].empty() && w[i][0] == '\x01';
+            args.words.push_back(q ? w[i].substr(1) : w[i]);
+            args.quoted.push_back(q);
+        }
+        StepResult r = it->second.handler(*this, args);
+        if (!r.ok && r.message.empty()) r.message = "usage: " + it->second.usage;
+        return r;
+    }
+    std::string known =
+        "wait, frames, click, press, release, slide, key, axis, pointer, type, call, expect, set, dump";
+    for (const auto& [name, extra] : ExtraVerbs()) known += ", " + name;
+    return StepResult::Fail("unknown command '" + Printable(verb[0] == '\x01' ? verb.substr(1) : verb) +
+                            "' (" + known + ")");
 }
 
 int Automation::RunScriptText(std::string_view text, std::string_view fileName, std::ostream& out) {
+    // Editors on some desktops start UTF-8 files with a byte-order mark; it is not part of the first line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
+        out << fileName << ": the script is saved as UTF-16; save it as UTF-8\n";
+        return 1;
+    }
     std::istringstream in{std::string(text)};
     std::string line;
     int number = 0;
+    int commands = 0;
     while (std::getline(in, line)) {
         ++number;
-        StepResult r = RunLine(line);
+        StepResult r;
+        if (line.find('\0') != std::string::npos)
+            r = StepResult::Fail("the line holds a NUL byte (is the file binary or not UTF-8?)");
+        else
+            r = RunLine(line);
         if (!r.ok) {
-            out << fileName << ":" << number << ": " << line << "\n  " << r.message << "\n";
+            out << fileName << ":" << number << ": " << Printable(line) << "\n  " << PrintableLines(r.message)
+                << "\n";
             return 1;
         }
+        std::string ignored;
+        if (!TokenizeLine(line, &ignored).empty()) ++commands;
         if (!r.message.empty()) out << r.message;
+    }
+    if (commands == 0) {
+        out << fileName << ": the script has no commands\n";
+        return 1;
     }
     out << fileName << ": passed (" << number << " lines)\n";
     return 0;
 }
 
 int Automation::RunScript(const std::filesystem::path& file, std::ostream& out) {
-    std::ifstream in(file);
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        out << file.string() << ": is a folder, not a script file\n";
+        return 1;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
-        out << file.string() << ": cannot read the script\n";
+        out << file.string() << ": cannot read the script ("
+            << (std::filesystem::exists(file, ec) ? "no permission" : "no such file") << ")\n";
         return 1;
     }
     std::stringstream buf;
     buf << in.rdbuf();
+    if (in.bad()) {
+        out << file.string() << ": cannot read the script\n";
+        return 1;
+    }
     return RunScriptText(buf.str(), file.string(), out);
 }
 

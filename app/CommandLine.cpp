@@ -43,6 +43,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             c.frames = ParseInt(a, value());
         else if (a == "--screenshot")
             c.screenshot = value();
+        else if (a == "--record")
+            c.record = value();
         else if (a == "--log-level")
             c.logLevel = value();
         else if (a == "--scene")
@@ -69,6 +71,7 @@ std::string Usage() {
            "  --fps N               frame rate (headless: simulated frames per second)\n"
            "  --frames N            stop after N frames\n"
            "  --screenshot FILE     write a PNG of the window when the run ends (windowed)\n"
+           "  --record FILE         write what the player does in the window as a replayable script\n"
            "  --scene NAME          start in this scene instead of build index 0\n"
            "  --content DIR         load scenes, templates and assets from DIR instead of content/\n"
            "  --log-level LEVEL     trace, debug, info, warn, error, off\n";

@@ -15,6 +15,7 @@ struct CommandLine {
     std::optional<int> fps;
     std::optional<int> frames;
     std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> record;
     std::string logLevel = "info";
     std::optional<std::string> startScene;
     std::optional<std::filesystem::path> contentRoot;

@@ -19,7 +19,10 @@ std::unique_ptr<engine::World> MakeWorld(const CommandLine& cl) {
     so.deviceMemoryMB = cl.deviceMemoryMB;
     so.offline = cl.offline;
     so.analyticsFile = prefsPath.parent_path() / "analytics.jsonl";
-    options.services = std::make_unique<engine::Services>(engine::Services::Local(so));
+    auto services = std::make_unique<engine::Services>(engine::Services::Local(so));
+    // Headless and scripted runs are tests: they record the address instead of opening a browser.
+    if (cl.headless || cl.script) services->browser = std::make_unique<engine::RecordingBrowserService>();
+    options.services = std::move(services);
     auto world = std::make_unique<engine::World>(std::move(options));
     auto& scenes = world->GetSystem<engine::SceneSystem>();
     if (cl.contentRoot) scenes.SetContentRoot(*cl.contentRoot);
@@ -46,6 +49,10 @@ std::unique_ptr<engine::World> TryMakeWorld(const CommandLine& cl, std::ostream&
 }
 
 int RunHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    if (cl.record) {
+        err << "construction-sim: --record records play in a window; drop --headless\n";
+        return 1;
+    }
     std::unique_ptr<engine::World> world = TryMakeWorld(cl, err);
     if (!world || !LoadStartScene(*world, cl, err)) return 1;
     int status = 0;

@@ -13,7 +13,8 @@ class World;
 namespace app {
 
 /// The world for a run: the SQLite store at --prefs (or the user's data directory), the
-/// desktop's services (--device-memory, --offline), frame time from --fps (60 by default).
+/// desktop's services (--device-memory, --offline; headless and scripted runs record browser
+/// addresses instead of opening them), frame time from --fps (60 by default).
 /// Throws std::runtime_error when the settings store cannot be created.
 std::unique_ptr<engine::World> MakeWorld(const CommandLine& cl);
 /// MakeWorld, printing why on `err` and returning null when the world cannot be made.

@@ -7,6 +7,7 @@
 
 #include "app/Automation.h"
 #include "app/GameHost.h"
+#include "app/Recorder.h"
 #include "app/window/AudioOutput.h"
 #include "app/window/MixerAudioHook.h"
 #include "app/window/Window.h"
@@ -37,6 +38,7 @@ public:
     void Frame(float dt) {
         Poll();
         world_.Step(dt);
+        if (recorder_) recorder_->EndFrame();
         ApplyScreenSettings();
         Draw();
         window_.present();
@@ -57,6 +59,7 @@ public:
     }
 
     bool quit() const { return world_.quitRequested(); }
+    void SetRecorder(Recorder* recorder) { recorder_ = recorder; }
 
 private:
     void Poll() {
@@ -64,6 +67,7 @@ private:
         if (!window_.pollEvents(events_) && world_.services().app) world_.services().app->Quit();
         auto& input = world_.GetSystem<engine::InputSystem>();
         for (const PlatformEvent& e : events_) {
+            if (recorder_) recorder_->Record(e);
             switch (e.kind) {
                 case PlatformEvent::PointerDown:
                     input.InjectPointerDown(e.positionRef, e.pointerId);
@@ -111,6 +115,7 @@ private:
     std::vector<PlatformEvent> events_;
     engine::RenderFrame frame_;
     engine::UiDrawList ui_;
+    Recorder* recorder_ = nullptr;
 };
 
 }  // namespace
@@ -128,6 +133,14 @@ int RunWindowed(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     std::unique_ptr<engine::World> world = TryMakeWorld(cl, err);
     if (!world) return 1;
     WindowedGame game(window, *world, hook);
+    if (cl.record && cl.script) {
+        err << "construction-sim: --record records a player's play; it does not go with --script\n";
+        return 1;
+    }
+    // Made before the start scene loads, so it sees the settings the session starts from.
+    std::unique_ptr<Recorder> recorder = cl.record ? Recorder::Open(*cl.record, *world, cl, err) : nullptr;
+    if (cl.record && !recorder) return 1;
+    game.SetRecorder(recorder.get());
     if (!LoadStartScene(*world, cl, err)) return 1;
 
     int status = 0;
@@ -145,12 +158,16 @@ int RunWindowed(const CommandLine& cl, std::ostream& out, std::ostream& err) {
             const auto now = Clock::now();
             float dt = cl.fps ? 1.0f / static_cast<float>(*cl.fps)
                               : std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
-            // The first frame has no previous one to measure from.
-            if (frame == 0 && !cl.fps) dt = world->frameTime();
+            // The first frame has no previous one to measure from; a recording replays frame for frame.
+            if ((frame == 0 && !cl.fps) || recorder) dt = world->frameTime();
             last = now;
             game.Frame(dt);
         }
         if (cl.frames) out << "ran " << frame << " frames\n";
+        if (recorder) {
+            recorder->Finish();
+            out << "recorded " << cl.record->string() << "\n";
+        }
     }
     if (cl.screenshot && !game.Screenshot(*cl.screenshot)) {
         err << "construction-sim: cannot write the screenshot " << cl.screenshot->string() << "\n";

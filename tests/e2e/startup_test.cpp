@@ -2,15 +2,14 @@
 // real content and a real settings file.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "app/Automation.h"
 #include "app/GameHost.h"
+#include "e2e/GameRun.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "game/core/GmeObjNotDesScriptt.h"
@@ -24,21 +23,8 @@ using engine::testing::TestDir;
 
 const fs::path kScripts = fs::path(CSIM_TEST_DIR) / "e2e" / "scripts";
 
-struct RunResult {
-    int status;
-    std::string output;
-};
-
-RunResult RunGame(const std::string& args) {
-    std::string cmd =
-        std::string(CSIM_BINARY) + " --headless --log-level off --device-memory 4096 " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    int st = pclose(p);
-    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
-}
+using e2e::RunGame;
+using e2e::RunResult;
 
 std::unique_ptr<engine::World> Launch(const fs::path& prefs) {
     app::CommandLine cl;
