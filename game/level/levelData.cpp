@@ -108,6 +108,19 @@ CSIM_REFLECT(levelData) {
     CSIM_FIELD(paverdump);
     CSIM_METHOD(levelload);
     CSIM_METHOD(Opening);
+    CSIM_METHOD(HouseOpening);
+    CSIM_METHOD(RoadOpening);
+    CSIM_METHOD(LevelCutScene);
+    CSIM_METHOD(RoadConstruction);
+    CSIM_METHOD(delayCamCon);
+    CSIM_METHOD(delayCamRoadCon);
+    CSIM_METHOD(TaskActivate);
+    CSIM_METHOD(TaskActivateForklift);
+    CSIM_METHOD(ThirdpersonTask);
+    CSIM_METHOD(InvokeTask);
+    CSIM_METHOD(InvokeTaskForklift);
+    CSIM_METHOD(thirdPersonOn);
+    CSIM_METHOD(customTut);
 }
 
 void levelData::Start() {
@@ -143,13 +156,13 @@ void levelData::levelload() {
 void levelData::Opening() {
     GamanagerScript* m = gm.get();
     if (!m) return;
-    // House and road levels run their cut-scene openings, where this build has them.
+    // House and road levels open with their cut scenes.
     if (PlayerPrefs::GetInt(k::ConstrcutionLevels) == 1) {
-        CallIfPresent(FindInChildrenByClass(gameObject(), "LevelOpenings"), "HouseOpening");
+        HouseOpening();
         return;
     }
     if (PlayerPrefs::GetInt(k::RoadConstructionMode) == 1) {
-        CallIfPresent(FindInChildrenByClass(gameObject(), "LevelOpenings"), "RoadOpening");
+        RoadOpening();
         return;
     }
     if (m->levelselected != 1) return;
