@@ -156,13 +156,17 @@ void levelData::levelload() {
 void levelData::Opening() {
     GamanagerScript* m = gm.get();
     if (!m) return;
-    // House and road levels open with their cut scenes.
+    // The cut-scene openings of house and road levels are operations of this record; each runs
+    // when the record has it.
+    auto runIfPresent = [this](std::string_view method) {
+        if (const MethodInfo* op = typeInfo().FindMethod(method); op && op->call) op->call(this, {});
+    };
     if (PlayerPrefs::GetInt(k::ConstrcutionLevels) == 1) {
-        HouseOpening();
+        runIfPresent("HouseOpening");
         return;
     }
     if (PlayerPrefs::GetInt(k::RoadConstructionMode) == 1) {
-        RoadOpening();
+        runIfPresent("RoadOpening");
         return;
     }
     if (m->levelselected != 1) return;
