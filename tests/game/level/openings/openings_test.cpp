@@ -5,6 +5,7 @@
 
 #include "../LevelFixture.h"
 #include "engine/render/RenderSettings.h"
+#include "game/core/Tags.h"
 #include "game/level/openings/CutSceneEvents.h"
 
 namespace game::leveltest {
@@ -148,10 +149,33 @@ TEST_F(Openings, HouseLevelOneCutSceneEndFramesTheChaseCamera) {
 TEST_F(Openings, HouseLevelOneWithTheExcavatorOnTheTruckStartsWithTheChaseCamera) {
     Play(Mode::HouseConstruction, 1);
     ASSERT_TRUE(gm().ls->dummyecxcavator);
-    Expect({.cam = 1, .ctl = 0, .red = 1}, "after levelload");
+    Expect({.cam = 1, .ctl = 0, .cut = 1, .red = 1}, "after levelload");
     EXPECT_FALSE(ls().IsInvoking(&levelData::LevelCutScene));
-    world.Advance(6);
-    EXPECT_EQ(On(gm().Vdxcam), 1);
+    // The flight over the plot ends the cut scene itself, through its clip's event.
+    world.Advance(4.7f);
+    Expect({.ctl = 0, .cut = 1}, "flying");
+    world.Advance(0.4f);
+    Expect({.cam = 1, .ctl = 1, .cut = 0, .red = 1}, "play begins");
+    EXPECT_FLOAT_EQ(gm().Vdxcam->tpsHeight, 2.4f);
+}
+
+TEST_F(Openings, HouseLevelOneSiteProps) {
+    Play(Mode::HouseConstruction, 1);
+    GameObject* lamp = At("/mode8lvl1/Beacon-8_19/Lamp");
+    GameObject* arrow = At("/mode8lvl1/PlotArrow");
+    GameObject* sign = At("/mode8lvl1/PlotSign");
+    ASSERT_TRUE(lamp && arrow && sign);
+    const Quaternion lampAt = lamp->transform()->localRotation();
+    world.Advance(0.5f);
+    EXPECT_NE(lamp->transform()->localRotation(), lampAt);
+    // The sign turns to whichever camera is the main one.
+    GameObject* cam = GameObject::FindWithTag(tags::MainCamera);
+    ASSERT_NE(cam, nullptr);
+    const Vector3 toCam = (cam->transform()->position() - sign->transform()->position()).normalized();
+    EXPECT_GT(Vector3::Dot(sign->transform()->forward(), toCam), 0.99f);
+    EXPECT_TRUE(arrow->activeSelf());
+    world.Advance(12);
+    EXPECT_FALSE(arrow->activeSelf());
 }
 
 TEST_F(Openings, HouseLevelTwoEndsOnTheCustomizationHint) {
