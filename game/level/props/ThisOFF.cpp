@@ -10,6 +10,7 @@ using namespace engine;
 CSIM_REFLECT(ThisOFF) {
     CSIM_FIELD(LD);
     CSIM_FIELD(GM);
+    CSIM_METHOD(CameraOffNextFrame);
     CSIM_METHOD(CameraOff);
     CSIM_METHOD(OffThis);
 }
@@ -17,8 +18,14 @@ CSIM_REFLECT(ThisOFF) {
 void ThisOFF::Start() {
     LD = FindObjectOfType<levelData>();
     GM = GamanagerScript::instance ? GamanagerScript::instance.get() : FindObjectOfType<GamanagerScript>();
-    Invoke(&ThisOFF::CameraOff, 0);
+    StartCoroutine(CameraOffNextFrame());
     Invoke(&ThisOFF::OffThis, 5);
+}
+
+// A frame wait rather than a zero delay: a zero-delay call made at start runs in the same frame.
+Coroutine ThisOFF::CameraOffNextFrame() {
+    co_await NextFrame();
+    CameraOff();
 }
 
 void ThisOFF::CameraOff() {

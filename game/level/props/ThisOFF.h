@@ -15,6 +15,7 @@ public:
     engine::Ref<GamanagerScript> GM;
 
     void Start() override;
+    engine::Coroutine CameraOffNextFrame();
     void CameraOff();
     void OffThis();
 };
