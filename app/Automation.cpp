@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/AutomationServiceVerbs.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneManager.h"
@@ -647,8 +648,14 @@ StepResult Automation::ExtraVerb(const std::string& verb, const std::vector<std:
         if (!r.ok && r.message.empty()) r.message = "usage: " + it->second.usage;
         return r;
     }
+    // Service verbs (clock, ads, app) live in their own file.
+    std::vector<std::string> plain;
+    for (const std::string& word : w)
+        plain.push_back(!word.empty() && word[0] == '\x01' ? word.substr(1) : word);
+    if (auto r = RunServiceVerb(world_, plain)) return *r;
     std::string known =
-        "wait, frames, click, press, release, slide, key, axis, pointer, type, call, expect, set, dump";
+        "wait, frames, click, press, release, slide, key, axis, pointer, type, call, expect, set, dump, "
+        "clock, ads, app";
     for (const auto& [name, extra] : ExtraVerbs()) known += ", " + name;
     return StepResult::Fail("unknown command '" + Printable(verb[0] == '\x01' ? verb.substr(1) : verb) +
                             "' (" + known + ")");

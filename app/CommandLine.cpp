@@ -17,6 +17,19 @@ int ParseInt(const std::string& flag, const std::string& v) {
         throw std::invalid_argument(flag + " expects a whole number, got '" + v + "'");
     return n;
 }
+
+uint64_t ParseSeed(const std::string& flag, const std::string& v) {
+    size_t used = 0;
+    uint64_t n = 0;
+    try {
+        n = std::stoull(v, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != v.size() || v.empty() || v[0] == '-')
+        throw std::invalid_argument(flag + " expects a whole number, got '" + v + "'");
+    return n;
+}
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -51,6 +64,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             c.startScene = value();
         else if (a == "--content")
             c.contentRoot = value();
+        else if (a == "--ads") {
+            c.ads = value();
+            if (c.ads != "fill" && c.ads != "nofill" && c.ads != "error")
+                throw std::invalid_argument("--ads expects fill, nofill or error, got '" + c.ads + "'");
+        } else if (a == "--seed")
+            c.seed = ParseSeed(a, value());
         else if (a == "--help" || a == "-h")
             c.help = true;
         else
@@ -68,6 +87,8 @@ std::string Usage() {
            "  --prefs PATH          settings store file (default: the user's data directory)\n"
            "  --device-memory MB    report this memory size to the game\n"
            "  --offline             report no network\n"
+           "  --ads MODE            advert loads: fill (default), nofill or error\n"
+           "  --seed N              seed the random source, so a run repeats\n"
            "  --fps N               frame rate (headless: simulated frames per second)\n"
            "  --frames N            stop after N frames\n"
            "  --screenshot FILE     write a PNG of the window when the run ends (windowed)\n"

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +20,9 @@ struct CommandLine {
     std::string logLevel = "info";
     std::optional<std::string> startScene;
     std::optional<std::filesystem::path> contentRoot;
+    /// Advert loads: "fill", "nofill" or "error".
+    std::string ads = "fill";
+    std::optional<uint64_t> seed;
     bool help = false;
 };
 

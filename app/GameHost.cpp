@@ -19,6 +19,11 @@ std::unique_ptr<engine::World> MakeWorld(const CommandLine& cl) {
     so.deviceMemoryMB = cl.deviceMemoryMB;
     so.offline = cl.offline;
     so.analyticsFile = prefsPath.parent_path() / "analytics.jsonl";
+    so.adFill = engine::ParseAdFill(cl.ads).value_or(engine::AdFill::Fill);
+    so.seed = cl.seed;
+    // A window draws advert panels; a script's adverts still end by themselves.
+    so.panels = !cl.headless;
+    so.adsAutoClose = cl.headless || cl.script.has_value();
     auto services = std::make_unique<engine::Services>(engine::Services::Local(so));
     // Headless and scripted runs are tests: they record the address instead of opening a browser.
     if (cl.headless || cl.script) services->browser = std::make_unique<engine::RecordingBrowserService>();

@@ -148,6 +148,11 @@ void Recorder::Record(const PlatformEvent& e) {
         case PlatformEvent::Quit:
             WindowClosed();
             break;
+        case PlatformEvent::AppPause:
+            Add(Entry::Other, {}, e.value > 0 ? "app pause" : "app resume");
+            break;
+        case PlatformEvent::Scroll:    // no scroll verb yet: the replay would not reach the same view
+        case PlatformEvent::AppFocus:  // "app pause" already sends the focus change
         case PlatformEvent::Resize:
             break;
     }

@@ -33,6 +33,32 @@ void BM_FrameWithUpdates(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWithUpdates)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// Instantiate and destroy a 31-object hierarchy (a root, 5 children, 25 grandchildren, a
+// behaviour on each) beside `range(0)` other roots. Root bookkeeping is constant time, so the
+// 5,000-root case should stay within 1.2x of the empty scene.
+void BM_InstantiateBesideRoots(benchmark::State& state) {
+    World world;
+    GameObject* original = world.CreateGameObject("Template");
+    original->AddComponent<Spinner>();
+    for (int i = 0; i < 5; ++i) {
+        GameObject* child = world.CreateGameObject("Child");
+        child->transform()->SetParent(original->transform(), false);
+        child->AddComponent<Spinner>();
+        for (int k = 0; k < 5; ++k) {
+            GameObject* leaf = world.CreateGameObject("Leaf");
+            leaf->transform()->SetParent(child->transform(), false);
+            leaf->AddComponent<Spinner>();
+        }
+    }
+    for (int i = 0; i < state.range(0); ++i) world.CreateGameObject("Other");
+    for (auto _ : state) {
+        GameObject* copy = world.Instantiate(original);
+        benchmark::DoNotOptimize(copy);
+        world.DestroyImmediate(copy);
+    }
+}
+BENCHMARK(BM_InstantiateBesideRoots)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
 void BM_RefDereference(benchmark::State& state) {
     World world;
     std::vector<Ref<GameObject>> refs;

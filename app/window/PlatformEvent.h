@@ -27,7 +27,10 @@ struct PlatformEvent {
         Quit,
         Resize,
         ControllerAxis,
-        ControllerButton
+        ControllerButton,
+        Scroll,    ///< wheel notches in value, positive away from the player
+        AppPause,  ///< value 1 minimised (in the background), 0 restored
+        AppFocus   ///< value 1 focus gained, 0 lost
     } kind = Quit;
     engine::Vector2 positionRef{0, 0};
     int pointerId = 0;

@@ -10,7 +10,9 @@ namespace app {
 class GlTextureCache;
 
 /// Draws a UiDrawList with an ImGui draw list: images (tinted, textured, filled), wrapped and aligned
-/// text in DejaVu Sans (ImGui's own font when it is missing) and sliders.
+/// text in DejaVu Sans, or DejaVu Sans Bold for bold commands (ImGui's own font when they are missing), and
+/// sliders. The platform services' overlay (advert panels, rating dialog, busy indicator) arrives as
+/// ordinary commands at the end of the list.
 class UiPainter {
 public:
     /// Adds the UI fonts to ImGui's atlas; call once before the first ImGui frame.

@@ -402,7 +402,23 @@ void Window::translate(const SDL_Event& e, std::vector<PlatformEvent>& out) {
                 ev.width = e.window.data1;
                 ev.height = e.window.data2;
                 out.push_back(ev);
+            } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                       e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                ev.kind = PlatformEvent::AppPause;
+                ev.value = e.window.event == SDL_WINDOWEVENT_MINIMIZED ? 1.0f : 0.0f;
+                out.push_back(ev);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                       e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                ev.kind = PlatformEvent::AppFocus;
+                ev.value = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ? 1.0f : 0.0f;
+                out.push_back(ev);
             }
+            return;
+        case SDL_MOUSEWHEEL:
+            ev.kind = PlatformEvent::Scroll;
+            ev.value =
+                static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+            out.push_back(ev);
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

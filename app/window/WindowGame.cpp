@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/Automation.h"
@@ -15,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/RenderFrameBuilder.h"
+#include "engine/services/ServiceOverlay.h"
 #include "engine/services/Services.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/UiRender.h"
@@ -70,17 +73,39 @@ private:
             if (recorder_) recorder_->Record(e);
             switch (e.kind) {
                 case PlatformEvent::PointerDown:
+                    // Advert panels and the rating dialog take their presses before the game.
+                    if (engine::ServiceOverlayPointerDown(world_.services(), e.positionRef)) {
+                        overlayPointers_.insert(e.pointerId);
+                        break;
+                    }
                     input.InjectPointerDown(e.positionRef, e.pointerId);
                     break;
                 case PlatformEvent::PointerMove:
                     input.InjectPointerMove(e.positionRef, e.pointerId);
                     break;
                 case PlatformEvent::PointerUp:
+                    if (overlayPointers_.erase(e.pointerId) != 0) break;
                     input.InjectPointerUp(e.positionRef, e.pointerId);
                     break;
+                case PlatformEvent::Scroll:
+                    input.InjectScroll(e.value);
+                    break;
+                case PlatformEvent::AppPause:
+                    engine::PostApplicationPause(world_, e.value > 0);
+                    break;
+                case PlatformEvent::AppFocus:
+                    engine::PostApplicationFocus(world_, e.value > 0);
+                    break;
                 case PlatformEvent::KeyDown:
+                    if (engine::ServiceOverlayKeyDown(world_.services(), e.key)) {
+                        overlayKeys_.insert(e.key);
+                        break;
+                    }
+                    input.InjectKey(e.key, true);
+                    break;
                 case PlatformEvent::KeyUp:
-                    input.InjectKey(e.key, e.kind == PlatformEvent::KeyDown);
+                    if (overlayKeys_.erase(e.key) != 0) break;
+                    input.InjectKey(e.key, false);
                     break;
                 case PlatformEvent::Text:
                     input.InjectText(e.text);
@@ -107,12 +132,15 @@ private:
     void Draw() {
         engine::BuildRenderFrame(world_, frame_);
         engine::BuildUiDrawList(world_, ui_);
+        engine::AppendServiceOverlay(world_.services(), world_.time().unscaledTime, ui_);
         window_.render(frame_, ui_);
     }
 
     Window& window_;
     engine::World& world_;
     std::vector<PlatformEvent> events_;
+    std::set<int> overlayPointers_;
+    std::set<std::string> overlayKeys_;
     engine::RenderFrame frame_;
     engine::UiDrawList ui_;
     Recorder* recorder_ = nullptr;

@@ -15,7 +15,7 @@ namespace engine {
 class GameObject;
 class Transform;
 
-/// Values as the mainstream engine numbers them. Default means Once.
+/// Numbered as scene files store them. Default means Once.
 enum class WrapMode { Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
 
 enum class AnimProperty {

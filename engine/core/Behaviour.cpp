@@ -107,7 +107,24 @@ CoroutineHandle Behaviour::StartCoroutine(std::string_view method, const Arg& ar
                     typeInfo().name, gameObject()->path(), method);
         return {};
     }
-    return s->Start(this, m->start(this, arg), m->name);
+    return s->Start(this, m->start(this, arg), m->name, m->memberKey);
+}
+
+CoroutineHandle Behaviour::StartMember(const std::array<char, 16>& key, Coroutine routine) {
+    Scheduler* s = SchedulerOf(this);
+    if (!s || !routine.valid()) return {};
+    const MethodInfo* m = typeInfo().FindMethodByKey(key);
+    if (!gameObject()->activeInHierarchy()) {
+        Log().error("StartCoroutine: {} on '{}' cannot start {} while its object is inactive",
+                    typeInfo().name, gameObject()->path(),
+                    m ? "'" + m->name + "'" : std::string("a coroutine"));
+        return {};
+    }
+    return s->Start(this, std::move(routine), m ? m->name : std::string(), key);
+}
+
+void Behaviour::StopCoroutineKey(const std::array<char, 16>& key) {
+    if (Scheduler* s = SchedulerOf(this)) s->StopByKey(this, key);
 }
 
 void Behaviour::StopCoroutine(CoroutineHandle handle) {

@@ -25,11 +25,20 @@ public:
     /// Behaviours, colliders and renderers have an enabled flag; for others it stays true.
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
+    /// The null-safe helper SetEnabled(ref, value) (core/Helpers.h), declared here too so that a
+    /// script calls it unqualified: the member above would otherwise hide the free function.
+    template <class C>
+    static void SetEnabled(const Ref<C>& c, bool value) {
+        if (C* p = c.get()) p->SetEnabled(value);
+    }
     /// enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 
+    // Defined in GameObject.h, which this header includes at its end.
     template <class T>
     T* GetComponent() const;
+    template <class T>
+    bool TryGetComponent(T*& out) const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
@@ -66,3 +75,6 @@ private:
 };
 
 }  // namespace engine
+
+// Completes GameObject and defines the lookup templates declared above.
+#include "engine/core/GameObject.h"

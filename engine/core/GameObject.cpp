@@ -31,6 +31,17 @@ void GameObject::SetActive(bool value) {
     if (world_) world_->OnActiveChanged(this);
 }
 
+size_t GameObject::ChildObjectCount() const {
+    return transform_->children().size();
+}
+GameObject* GameObject::ChildObject(size_t index) const {
+    return transform_->children()[index]->gameObject();
+}
+GameObject* GameObject::ParentObject() const {
+    Transform* p = transform_->parent();
+    return p ? p->gameObject() : nullptr;
+}
+
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = parentActive && activeSelf_;
 }
@@ -99,13 +110,7 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
 GameObject* GameObject::FindWithTag(std::string_view tag) {
     World* w = World::current();
     if (!w) return nullptr;
-    GameObject* found = nullptr;
-    w->ForEachObject(
-        [&](GameObject* g) {
-            if (!found && g->activeInHierarchy() && g->tag_ == tag) found = g;
-        },
-        false);
-    return found;
+    return w->FindFirstObject([&](GameObject* g) { return g->tag_ == tag; }, false);
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {

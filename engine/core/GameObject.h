@@ -40,27 +40,17 @@ public:
     Component* AddComponentInstance(std::unique_ptr<Component> c);
 
     template <class T>
-    T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
-        return nullptr;
-    }
+    T* GetComponent() const;
     template <class T>
-    bool TryGetComponent(T*& out) const {
-        out = GetComponent<T>();
-        return out != nullptr;
-    }
+    bool TryGetComponent(T*& out) const;
     template <class T>
-    std::vector<T*> GetComponents() const {
-        std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
-        return out;
-    }
+    std::vector<T*> GetComponents() const;
+    /// This object first, then its children depth-first; inactive ones only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// This object first, then up through its parents.
     template <class T>
     T* GetComponentInParent() const;
     Component* GetComponentByType(const TypeInfo& type) const;
@@ -74,7 +64,7 @@ public:
     /// Path from the scene root, e.g. "/Canvas/Mainmenu/Play".
     std::string path() const;
 
-    // Engine-style statics acting on the current world.
+    // Static facades acting on the current world.
     static GameObject* Find(std::string_view nameOrPath);
     static GameObject* FindWithTag(std::string_view tag);
     static GameObject* FindGameObjectWithTag(std::string_view tag) { return FindWithTag(tag); }
@@ -85,6 +75,10 @@ private:
     friend class Transform;
     GameObject(World& world, std::string_view name, int sceneId);
     void UpdateActiveInHierarchy(bool parentActive);
+    // The hierarchy as the lookup templates walk it, so that they need no complete Transform.
+    size_t ChildObjectCount() const;
+    GameObject* ChildObject(size_t index) const;
+    GameObject* ParentObject() const;
     void AttachComponent(Component* c);
 
     World* world_ = nullptr;
@@ -97,6 +91,85 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
     size_t worldIndex_ = 0;
+    int32_t rootIndex_ = -1;  ///< slot in its scene's root list; -1 when it has a parent
 };
+
+// Templates of GameObject and Component, defined here so that including either header is enough
+// to call them (Component.h includes this file at its end).
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_same_v<typename T::csimSelf, T>, "declare the class with CSIM_CLASS(T, Base)");
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    AddComponentInstance(std::move(c));
+    return raw;
+}
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    return nullptr;
+}
+template <class T>
+bool GameObject::TryGetComponent(T*& out) const {
+    out = GetComponent<T>();
+    return out != nullptr;
+}
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    return out;
+}
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (size_t i = 0, n = ChildObjectCount(); i < n; ++i)
+        if (T* t = ChildObject(i)->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy_) return out;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (size_t i = 0, n = ChildObjectCount(); i < n; ++i)
+        for (T* t : ChildObject(i)->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->ParentObject())
+        if (T* found = g->GetComponent<T>()) return found;
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+template <class T>
+bool Component::TryGetComponent(T*& out) const {
+    out = GetComponent<T>();
+    return out != nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject_ ? gameObject_->GetComponentInParent<T>() : nullptr;
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return gameObject_ ? gameObject_->GetComponents<T>() : std::vector<T*>{};
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject_ ? gameObject_->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
+}
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Null-safe helpers: each does nothing on a null ref, which is how "each if present" and "a
-// missing scene object leaves the step undone" read in scripts.
+// missing scene object leaves the step undone" read in scripts. They are called unqualified from
+// inside behaviours; where Component has a member of the same name (SetEnabled), it declares a
+// static overload that forwards here, so the member never hides the helper.
 #include "engine/core/World.h"
 
 namespace engine {
@@ -28,7 +30,7 @@ inline void Hide(const Ref<C>& c) {
 }
 template <class C>
 inline void SetEnabled(const Ref<C>& c, bool value) {
-    if (C* p = c.get()) p->SetEnabled(value);
+    Component::SetEnabled(c, value);
 }
 inline bool IsActive(const Ref<GameObject>& go) {
     return go && go->activeInHierarchy();

@@ -1,6 +1,6 @@
 #pragma once
 
-// Engine-style math: Y up, left-handed (x right, y up, z forward), angles in degrees in the API.
+// The engine's math: Y up, left-handed (x right, y up, z forward), angles in degrees in the API.
 
 #include <cmath>
 #include <iosfwd>

@@ -69,3 +69,6 @@ private:
 };
 
 }  // namespace engine
+
+// Defines the constructor from a pointer, which needs Object complete.
+#include "engine/core/Object.h"

@@ -113,6 +113,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
                     newParent->name());
         return;
     }
+    if (GameObject* go = gameObject(); go && go->world())
+        go->world()->CheckTreeUnlocked("re-parenting an object");
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
@@ -171,8 +173,7 @@ int Transform::GetSiblingIndex() const {
     const GameObject* go = gameObject();
     if (!go || !go->world()) return 0;
     const SceneRecord* s = go->world()->scene(go->sceneId());
-    if (!s) return 0;
-    return static_cast<int>(std::find(s->roots.begin(), s->roots.end(), go) - s->roots.begin());
+    return s ? std::max(0, s->roots.IndexOf(go)) : 0;
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -186,7 +187,7 @@ void Transform::SetSiblingIndex(int index) {
     if (parent_) {
         move(parent_->children_, this);
     } else if (GameObject* go = gameObject(); go && go->world()) {
-        if (SceneRecord* s = go->world()->scene(go->sceneId())) move(s->roots, go);
+        go->world()->MoveRoot(go, index);
     }
 }
 

@@ -48,6 +48,20 @@ struct FieldInfo {
     size_t (*listSize)(const void* addr) = nullptr;
     void (*listResize)(void* addr, size_t n) = nullptr;
     void* (*listElement)(void* addr, size_t i) = nullptr;
+    /// Set when the table names a setter for the field (CSIM_FIELD_SET).
+    std::function<void(Object*, const std::function<bool(void*)>&)> writeThrough;
+
+    bool hasSetter() const { return static_cast<bool>(writeThrough); }
+    /// The one way to write a field by reflection (scene loading, Instantiate, the driver): `fill`
+    /// writes the new value at the address it is given and returns whether it did. With a setter,
+    /// that address is a copy of the current value, handed to the setter when fill succeeds;
+    /// otherwise it is the member itself.
+    void Write(Object* o, const std::function<bool(void*)>& fill) const {
+        if (writeThrough)
+            writeThrough(o, fill);
+        else
+            fill(address(o));
+    }
 };
 
 struct MethodInfo {
@@ -232,6 +246,25 @@ public:
         return *this;
     }
 
+    /// A field written through `setter` (which may clamp, refresh or notify) by everything that
+    /// writes fields by name; the member stays readable as it is.
+    template <class F, class C, class S, class V>
+    TypeBuilder& field(const char* name, F C::*member, void (S::*setter)(V)) {
+        static_assert(std::is_base_of_v<S, T> && std::is_same_v<std::decay_t<V>, F>,
+                      "the setter takes the field's type");
+        static_assert(detail::KindOf<F>() != FieldKind::Ref && detail::KindOf<F>() != FieldKind::Event &&
+                          detail::KindOf<F>() != FieldKind::List,
+                      "setters are for value fields (numbers, text, vectors, colours)");
+        field(name, member);
+        info_.fields.back().writeThrough = [member, setter](Object* o,
+                                                            const std::function<bool(void*)>& fill) {
+            T* self = static_cast<T*>(o);
+            F value = self->*member;
+            if (fill(&value)) (self->*setter)(std::move(value));
+        };
+        return *this;
+    }
+
     template <class R, class C>
     TypeBuilder& method(const char* name, R (C::*m)()) {
         MethodInfo mi = base<R>(name, m);
@@ -315,4 +348,7 @@ private:
     static void csim_reflect_##T([[maybe_unused]] ::engine::TypeBuilder<T>& r)
 
 #define CSIM_FIELD(name) r.field(#name, &std::remove_reference_t<decltype(r)>::Type::name)
+#define CSIM_FIELD_SET(name, setter)                                  \
+    r.field(#name, &std::remove_reference_t<decltype(r)>::Type::name, \
+            &std::remove_reference_t<decltype(r)>::Type::setter)
 #define CSIM_METHOD(name) r.method(#name, &std::remove_reference_t<decltype(r)>::Type::name)

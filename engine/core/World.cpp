@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Check.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -32,10 +33,8 @@ World::World(WorldOptions options)
 World::~World() {
     MakeCurrent();
     tearingDown_ = true;
-    for (auto& s : scenes_) {
-        auto roots = s.roots;
-        for (GameObject* r : roots) DestroyObjectNow(r);
-    }
+    for (auto& s : scenes_)
+        for (GameObject* r : s.roots.ToVector()) DestroyObjectNow(r);
     objects_.clear();
     systems_.clear();
     systemsByType_.clear();
@@ -86,6 +85,8 @@ void World::Step(float dt) {
     t.time += t.deltaTime;
     t.unscaledTime += dt;
     t.realtimeSinceStartup += dt;
+    // Platform callbacks (adverts, review, app pause and focus) join the frame here, before phase 1.
+    if (services_->dispatcher) services_->dispatcher->Drain(t.unscaledTime);
 
     // Systems may be added while iterating (a scene load creating the first collider).
     auto eachSystem = [this](auto&& fn) {
@@ -116,7 +117,9 @@ void World::Advance(float seconds) {
 }
 
 void World::RunStarts() {
-    for (int guard = 0; guard < 64 && !startQueue_.empty(); ++guard) {
+    // A Start may enable behaviours that then start in the same frame; a cycle never settles.
+    constexpr int kRounds = 64;
+    for (int round = 0; round < kRounds && !startQueue_.empty(); ++round) {
         auto queue = std::move(startQueue_);
         startQueue_.clear();
         for (auto& ref : queue) {
@@ -129,6 +132,19 @@ void World::RunStarts() {
             if (c->enabledNotified_) AddToLists(c);
         }
     }
+    CSIM_CHECK(startQueue_.empty(),
+               "Start keeps enabling or adding behaviours that need a Start of their own (64 rounds in one "
+               "frame, still " +
+                   std::to_string(startQueue_.size()) + " waiting, the first on '" + StartQueueHead() +
+                   "'): make the new behaviours' Start stop adding more, or add them from Update; the rest "
+                   "start next frame");
+}
+
+std::string World::StartQueueHead() const {
+    for (const auto& ref : startQueue_)
+        if (Component* c = ref.get())
+            return c->typeInfo().name + " on " + (c->gameObject() ? c->gameObject()->path() : "?");
+    return "?";
 }
 
 void World::RunList(int list, const char* what) {
@@ -326,6 +342,7 @@ void World::ActivateNew(const std::vector<GameObject*>& roots) {
 // ---- objects ----------------------------------------------------------------------------------
 
 GameObject* World::CreateGameObject(std::string_view name, int sceneId) {
+    CheckTreeUnlocked("creating an object");
     if (!scene(sceneId)) sceneId = activeSceneId_;
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, name, sceneId));
     GameObject* go = owned.get();
@@ -338,19 +355,66 @@ GameObject* World::CreateGameObject(std::string_view name, int sceneId) {
     return go;
 }
 
-void World::AddRoot(GameObject* go, int index) {
+int RootList::IndexOf(const GameObject* go) const {
+    int i = 0;
+    for (GameObject* r : *this) {
+        if (r == go) return i;
+        ++i;
+    }
+    return -1;
+}
+
+void World::AddRoot(GameObject* go) {
+    if (go->rootIndex_ >= 0) return;
     SceneRecord* s = scene(go->sceneId_);
     if (!s) return;
-    if (std::find(s->roots.begin(), s->roots.end(), go) != s->roots.end()) return;
-    if (index < 0 || static_cast<size_t>(index) >= s->roots.size())
-        s->roots.push_back(go);
-    else
-        s->roots.insert(s->roots.begin() + index, go);
+    go->rootIndex_ = static_cast<int32_t>(s->roots.slots_.size());
+    s->roots.slots_.push_back(go);
+    ++s->roots.live_;
 }
 
 void World::RemoveRoot(GameObject* go) {
-    if (SceneRecord* s = scene(go->sceneId_))
-        s->roots.erase(std::remove(s->roots.begin(), s->roots.end(), go), s->roots.end());
+    if (go->rootIndex_ < 0) return;
+    SceneRecord* s = scene(go->sceneId_);
+    RootList* list = s ? &s->roots : nullptr;
+    const auto at = static_cast<size_t>(go->rootIndex_);
+    go->rootIndex_ = -1;
+    if (!list || at >= list->slots_.size() || list->slots_[at] != go) return;
+    list->slots_[at] = nullptr;
+    --list->live_;
+    while (!list->slots_.empty() && !list->slots_.back()) list->slots_.pop_back();
+    // Squeezing out holes costs the number of slots, paid once per as many removals: constant on average.
+    const size_t holes = list->slots_.size() - list->live_;
+    if (holes > 32 && holes > list->live_ && walking_ == 0) CompactRoots(*list);
+}
+
+void World::CompactRoots(RootList& list) {
+    size_t out = 0;
+    for (GameObject* r : list.slots_)
+        if (r) {
+            r->rootIndex_ = static_cast<int32_t>(out);
+            list.slots_[out++] = r;
+        }
+    list.slots_.resize(out);
+}
+
+void World::MoveRoot(GameObject* go, int index) {
+    SceneRecord* s = scene(go->sceneId_);
+    if (!s || go->rootIndex_ < 0) return;
+    CheckTreeUnlocked("reordering roots");
+    RootList& list = s->roots;
+    CompactRoots(list);
+    list.slots_.erase(list.slots_.begin() + go->rootIndex_);
+    const size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.slots_.size())));
+    list.slots_.insert(list.slots_.begin() + static_cast<std::ptrdiff_t>(at), go);
+    for (size_t i = 0; i < list.slots_.size(); ++i) list.slots_[i]->rootIndex_ = static_cast<int32_t>(i);
+}
+
+void World::CheckTreeUnlocked(const char* what) const {
+    CSIM_CHECK(walking_ == 0,
+               std::string(what) +
+                   " while the object tree is being walked (ForEachObject, FindObjectsOfType...): "
+                   "collect the objects during the walk and change the tree after it");
 }
 
 void World::SetSceneRecursive(GameObject* go, int sceneId) {
@@ -443,6 +507,7 @@ void World::DestroyComponentNow(Component* c) {
 }
 
 void World::DestroyObjectNow(GameObject* go) {
+    CheckTreeUnlocked("destroying an object");
     std::vector<GameObject*> sub;
     CollectSubtree(go, sub);
     std::vector<Ref<GameObject>> refs(sub.begin(), sub.end());
@@ -563,10 +628,13 @@ GameObject* World::Instantiate(const GameObject* original, Transform* parent, bo
             auto* comp = dynamic_cast<Component*>(dst);
             if (!comp) continue;
             for (const TypeInfo* t = &comp->typeInfo(); t; t = t->base)
-                for (const FieldInfo& f : t->fields)
+                for (const FieldInfo& f : t->fields) {
                     if (f.kind == FieldKind::Ref || f.kind == FieldKind::Event ||
                         (f.kind == FieldKind::List && f.elementKind == FieldKind::Ref))
                         RemapField(f, f.address(comp), map);
+                    // The copy's value goes through the setter, as a scene's value would.
+                    if (f.hasSetter()) f.Write(comp, [](void*) { return true; });
+                }
         }
         if (parent) {
             if (instantiateInWorldSpace) {
@@ -602,54 +670,62 @@ GameObject* World::Instantiate(const GameObject* original, Vector3 positionWorld
 // ---- queries ----------------------------------------------------------------------------------
 
 namespace {
-void Walk(GameObject* go, bool includeInactive, const std::function<bool(GameObject*)>& fn, bool& stop) {
-    if (stop) return;
-    if (!includeInactive && !go->activeInHierarchy()) return;
-    if (!fn(go)) {
-        stop = true;
-        return;
-    }
-    for (Transform* t : go->transform()->children()) Walk(t->gameObject(), includeInactive, fn, stop);
+// Depth-first, parent before children; false from fn stops the whole walk.
+bool Walk(GameObject* go, bool includeInactive, const std::function<bool(GameObject*)>& fn) {
+    if (!includeInactive && !go->activeInHierarchy()) return true;
+    if (!fn(go)) return false;
+    for (Transform* t : go->transform()->children())
+        if (!Walk(t->gameObject(), includeInactive, fn)) return false;
+    return true;
 }
 }  // namespace
 
-void World::ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive) const {
-    bool stop = false;
-    for (const SceneRecord& s : scenes_) {
-        if (s.id == kTemplateScene || s.id == kDontDestroyOnLoadScene) continue;
-        for (GameObject* r : s.roots)
-            Walk(
-                r, includeInactive,
-                [&](GameObject* g) {
-                    fn(g);
-                    return true;
-                },
-                stop);
-    }
-    if (const SceneRecord* d = scene(kDontDestroyOnLoadScene))
-        for (GameObject* r : d->roots)
-            Walk(
-                r, includeInactive,
-                [&](GameObject* g) {
-                    fn(g);
-                    return true;
-                },
-                stop);
+bool World::WalkRoots(const RootList& roots, bool includeInactive,
+                      const std::function<bool(GameObject*)>& fn) const {
+    for (GameObject* r : roots)
+        if (!Walk(r, includeInactive, fn)) return false;
+    return true;
 }
 
-void World::VisitComponents(bool includeInactive, const std::function<bool(Component*)>& fn) const {
-    bool stop = false;
+GameObject* World::FindFirstObject(const std::function<bool(GameObject*)>& pred, bool includeInactive) const {
+    struct WalkScope {
+        int& depth;
+        explicit WalkScope(int& d) : depth(d) { ++depth; }
+        ~WalkScope() { --depth; }
+    } walk(walking_);
+    GameObject* found = nullptr;
     auto visit = [&](GameObject* g) {
-        for (auto& c : g->components())
-            if (!c->destroyed_ && !fn(c.get())) return false;
-        return true;
+        if (!pred(g)) return true;
+        found = g;
+        return false;
     };
     for (const SceneRecord& s : scenes_) {
         if (s.id == kTemplateScene || s.id == kDontDestroyOnLoadScene) continue;
-        for (GameObject* r : s.roots) Walk(r, includeInactive, visit, stop);
+        if (!WalkRoots(s.roots, includeInactive, visit)) break;
     }
-    if (const SceneRecord* d = scene(kDontDestroyOnLoadScene))
-        for (GameObject* r : d->roots) Walk(r, includeInactive, visit, stop);
+    if (!found)
+        if (const SceneRecord* d = scene(kDontDestroyOnLoadScene))
+            WalkRoots(d->roots, includeInactive, visit);
+    return found;
+}
+
+void World::ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive) const {
+    FindFirstObject(
+        [&](GameObject* g) {
+            fn(g);
+            return false;
+        },
+        includeInactive);
+}
+
+void World::VisitComponents(bool includeInactive, const std::function<bool(Component*)>& fn) const {
+    FindFirstObject(
+        [&](GameObject* g) {
+            for (auto& c : g->components())
+                if (!c->destroyed_ && !fn(c.get())) return true;
+            return false;
+        },
+        includeInactive);
 }
 
 namespace {
@@ -690,13 +766,7 @@ GameObject* World::Find(std::string_view nameOrPath, bool activeOnly) const {
         GameObject* g = FindByPath(nameOrPath);
         return g && (!activeOnly || g->activeInHierarchy()) ? g : nullptr;
     }
-    GameObject* found = nullptr;
-    ForEachObject(
-        [&](GameObject* g) {
-            if (!found && g->name() == nameOrPath && (!activeOnly || g->activeInHierarchy())) found = g;
-        },
-        !activeOnly);
-    return found;
+    return FindFirstObject([&](GameObject* g) { return g->name() == nameOrPath; }, !activeOnly);
 }
 
 // ---- scenes -----------------------------------------------------------------------------------
@@ -715,8 +785,7 @@ void World::CloseScene(int sceneId) {
     if (sceneId == kDontDestroyOnLoadScene || sceneId == kTemplateScene) return;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneClosing(*this, sceneId);
     if (SceneRecord* s = scene(sceneId)) {
-        auto roots = s->roots;
-        for (GameObject* r : roots)
+        for (GameObject* r : s->roots.ToVector())
             if (Ref<GameObject>(r)) DestroyObjectNow(r);
     }
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.id == sceneId; }),

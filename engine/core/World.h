@@ -1,7 +1,7 @@
 #pragma once
 // One running game: its objects and scenes, clock, scheduler, settings store, services and the
 // engine systems (scenes, input, physics, UI, animation). While a world steps it is the current
-// world, which the engine-style statics (Time, PlayerPrefs, FindObjectOfType...) act on.
+// world, which the static facades (Time, PlayerPrefs, FindObjectOfType...) act on.
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,13 +36,61 @@ public:
     virtual void OnSceneClosing(World&, int /*sceneId*/) {}
 };
 
+/// The root objects of a scene, in hierarchy order. Adding a root at the end and removing one
+/// take constant time: a removed root leaves a hole that iteration skips and that the world
+/// squeezes out once holes outnumber the roots.
+class RootList {
+public:
+    class iterator {
+    public:
+        using value_type = GameObject*;
+        using difference_type = std::ptrdiff_t;
+        iterator() = default;
+        GameObject* operator*() const { return *at_; }
+        iterator& operator++() {
+            ++at_;
+            Skip();
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator old = *this;
+            ++*this;
+            return old;
+        }
+        bool operator==(const iterator& o) const { return at_ == o.at_; }
+
+    private:
+        friend class RootList;
+        iterator(GameObject* const* at, GameObject* const* end) : at_(at), end_(end) { Skip(); }
+        void Skip() {
+            while (at_ != end_ && !*at_) ++at_;
+        }
+        GameObject* const* at_ = nullptr;
+        GameObject* const* end_ = nullptr;
+    };
+
+    iterator begin() const { return {slots_.data(), slots_.data() + slots_.size()}; }
+    iterator end() const { return {slots_.data() + slots_.size(), slots_.data() + slots_.size()}; }
+    bool empty() const { return live_ == 0; }
+    size_t size() const { return live_; }
+    GameObject* front() const { return empty() ? nullptr : *begin(); }
+    std::vector<GameObject*> ToVector() const { return {begin(), end()}; }
+    /// Position among the roots, or -1; linear (sibling indices only).
+    int IndexOf(const GameObject* go) const;
+
+private:
+    friend class World;
+    std::vector<GameObject*> slots_;
+    size_t live_ = 0;
+};
+
 struct SceneRecord {
     int id = 0;
     std::string name;
     int buildIndex = -1;
     std::string path;
     bool isLoaded = true;
-    std::vector<GameObject*> roots;  ///< in hierarchy order
+    RootList roots;
 };
 
 struct WorldOptions {
@@ -108,8 +156,12 @@ public:
                             Transform* parent = nullptr);
     void DontDestroyOnLoad(GameObject* go);
     size_t objectCount() const { return objects_.size(); }
-    /// Visits objects in hierarchy order, scene by scene (template holders excluded).
+    /// Visits objects in hierarchy order, scene by scene (template holders excluded). fn must not
+    /// create, destroy or re-parent objects (a check says so); collect them and change them after.
     void ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive = true) const;
+    /// The first object in hierarchy order for which pred is true; the walk stops there.
+    GameObject* FindFirstObject(const std::function<bool(GameObject*)>& pred,
+                                bool includeInactive = true) const;
     /// Finds by path "/A/B" in the loaded scenes (inactive too), or by name among active objects.
     GameObject* Find(std::string_view nameOrPath, bool activeOnly = true) const;
     GameObject* FindByPath(std::string_view path) const;
@@ -147,19 +199,6 @@ public:
     int activeSceneId() const { return activeSceneId_; }
     void SetActiveScene(int sceneId) { activeSceneId_ = sceneId; }
 
-    /// While held, new objects and components get no lifecycle calls; on release the given
-    /// roots are activated (Awake, OnEnable) in hierarchy order. Used by loaders and Instantiate.
-    class ConstructionScope {
-    public:
-        explicit ConstructionScope(World& w) : w_(w) { ++w_.constructing_; }
-        ~ConstructionScope() { --w_.constructing_; }
-        ConstructionScope(const ConstructionScope&) = delete;
-
-    private:
-        World& w_;
-    };
-    void ActivateNew(const std::vector<GameObject*>& roots);
-
     /// Runs fn, logging (not propagating) what it throws, naming the component and callback.
     template <class F>
     void SafeCall(Component* c, const char* what, F&& fn) {
@@ -171,13 +210,31 @@ public:
     }
     void LogCallbackError(const Component* c, const char* what, const char* message) const;
 
-    // Internal: lifecycle notifications from GameObject, Component and Transform.
+private:
+    // Engine internals, out of reach of scripts: the object model's notifications and the
+    // loaders' construction scopes (engine/core/WorldAccess.h).
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend struct WorldAccess;
+
+    /// While held, new objects and components get no lifecycle calls; ActivateNew then wakes them.
+    class ConstructionScope {
+    public:
+        explicit ConstructionScope(World& w) : w_(w) { ++w_.constructing_; }
+        ~ConstructionScope() { --w_.constructing_; }
+        ConstructionScope(const ConstructionScope&) = delete;
+
+    private:
+        World& w_;
+    };
+    /// Activates (Awake, OnEnable) the given roots and their subtrees in hierarchy order.
+    void ActivateNew(const std::vector<GameObject*>& roots);
     void OnComponentAdded(Component* c);
     void RefreshEnableState(Component* c);
     void OnActiveChanged(GameObject* go);
     void OnParentChanged(GameObject* go, Transform* oldParent);
 
-private:
     void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
     void RunStarts();
     void RunList(int list, const char* what);
@@ -191,7 +248,15 @@ private:
     void CompactLists();
     void SetSceneRecursive(GameObject* go, int sceneId);
     void RemoveRoot(GameObject* go);
-    void AddRoot(GameObject* go, int index = -1);
+    void AddRoot(GameObject* go);
+    /// Moves a root to a sibling index (clamped); linear in the number of roots.
+    void MoveRoot(GameObject* go, int index);
+    void CompactRoots(RootList& list);
+    /// Walks over the tree and the tree's changes exclude each other; see CheckTreeUnlocked.
+    void CheckTreeUnlocked(const char* what) const;
+    std::string StartQueueHead() const;
+    bool WalkRoots(const RootList& roots, bool includeInactive,
+                   const std::function<bool(GameObject*)>& fn) const;
     GameObject* CloneTree(const GameObject* src, Transform* parent, int sceneId,
                           std::map<const Object*, Object*>& map);
     void PropagateActive(GameObject* go, std::vector<GameObject*>* changed);
@@ -222,11 +287,12 @@ private:
     };
     std::vector<DelayedDestroy> delayedDestroys_;
     int constructing_ = 0;
+    mutable int walking_ = 0;  ///< depth of ForEachObject / VisitComponents walks
     World* previous_ = nullptr;
     bool tearingDown_ = false;
 };
 
-// Engine-style statics on the current world.
+// Static facades on the current world, so scripts call them without a world at hand.
 void Destroy(Object* target, float delaySeconds = 0);
 void DestroyImmediate(Object* target);
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
@@ -247,59 +313,6 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     World* w = World::current();
     return w ? w->FindObjectsOfType<T>(includeInactive) : std::vector<T*>{};
-}
-
-// Template definitions that need the complete GameObject and Transform.
-template <class T, class... Args>
-T* GameObject::AddComponent(Args&&... args) {
-    static_assert(std::is_same_v<typename T::csimSelf, T>, "declare the class with CSIM_CLASS(T, Base)");
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
-    T* raw = c.get();
-    AddComponentInstance(std::move(c));
-    return raw;
-}
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (T* t = GetComponent<T>()) return t;
-    for (Transform* child : transform_->children())
-        if (T* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
-    return nullptr;
-}
-template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
-    std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy_) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
-    for (Transform* child : transform_->children())
-        for (T* t : child->gameObject()->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
-    return out;
-}
-template <class T>
-T* GameObject::GetComponentInParent() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (T* found = t->gameObject()->GetComponent<T>()) return found;
-    return nullptr;
-}
-template <class T>
-T* Component::GetComponent() const {
-    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
-}
-template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
-    return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
-}
-template <class T>
-T* Component::GetComponentInParent() const {
-    return gameObject_ ? gameObject_->GetComponentInParent<T>() : nullptr;
-}
-template <class T>
-std::vector<T*> Component::GetComponents() const {
-    return gameObject_ ? gameObject_->GetComponents<T>() : std::vector<T*>{};
-}
-template <class T>
-std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
-    return gameObject_ ? gameObject_->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
 }
 
 }  // namespace engine

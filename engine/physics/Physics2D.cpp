@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Reflect.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
@@ -300,6 +302,43 @@ void Physics2DSystem::Step() {
     }
     previous.clear();
     next_.swap(previous);
+}
+
+std::vector<Collider2D*> Physics2DSystem::PointerHits(Vector2 positionRef, const Camera* camera) const {
+    if (camera == nullptr) camera = Camera::main();
+    if (camera == nullptr) return {};
+    // The reference canvas covers the screen; the camera may use only part of it.
+    const Rect r = camera->rect();
+    if (r.width <= 0 || r.height <= 0) return {};
+    const float sx = positionRef.x / 1280.0f, sy = 1.0f - positionRef.y / 720.0f;
+    const CameraRay ray = camera->ViewportPointToRay({(sx - r.x) / r.width, (sy - r.y) / r.height, 0});
+    struct Hit {
+        Collider2D* collider;
+        float distance;
+        int sorting;
+        size_t order;
+    };
+    std::vector<Hit> hits;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Collider2D* c = entries_[i].ref.get();
+        if (c == nullptr || !c->isActiveAndEnabled()) continue;
+        const float planeZ = c->transform()->position().z;
+        if (std::abs(ray.direction.z) < 1e-6f) continue;
+        const float t = (planeZ - ray.origin.z) / ray.direction.z;
+        if (t < 0) continue;
+        const Vector3 p = ray.origin + ray.direction * t;
+        if (!c->OverlapPoint({p.x, p.y})) continue;
+        const SpriteRenderer* sprite = c->GetComponent<SpriteRenderer>();
+        hits.push_back({c, t, sprite != nullptr ? sprite->sortingOrder : 0, i});
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (std::abs(a.distance - b.distance) > 1e-4f) return a.distance < b.distance;
+        if (a.sorting != b.sorting) return a.sorting > b.sorting;
+        return a.order > b.order;
+    });
+    std::vector<Collider2D*> out;
+    for (const Hit& h : hits) out.push_back(h.collider);
+    return out;
 }
 
 }  // namespace engine

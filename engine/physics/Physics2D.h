@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Camera;
 class Rigidbody2D;
 class Physics2DSystem;
 
@@ -96,6 +97,12 @@ public:
     void Register(Collider2D* c);
     void Unregister(Collider2D* c);
     size_t overlappingPairCount() const { return current_.size(); }
+
+    /// Colliders under a screen point (reference pixels, top-left origin, as the UI has them) seen
+    /// through `camera` (the main camera when null), topmost first: nearest to the camera, then the
+    /// higher sprite sorting order, then the later registered. Each collider is tested in the plane
+    /// z = its object's world z. Empty without a camera.
+    std::vector<Collider2D*> PointerHits(Vector2 positionRef, const Camera* camera = nullptr) const;
 
     /// Separating-axis test of two convex polygons (either winding).
     static bool PolygonsOverlap(const std::vector<Vector2>& a, const std::vector<Vector2>& b);

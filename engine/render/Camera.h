@@ -6,7 +6,7 @@
 
 namespace engine {
 
-/// Values as the mainstream engine numbers them.
+/// Numbered as scene files store them.
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 struct CameraRay {

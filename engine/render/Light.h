@@ -4,7 +4,7 @@
 
 namespace engine {
 
-/// Values as the mainstream engine numbers them; the renderer uses the first directional light.
+/// Numbered as scene files store them; the renderer uses the first directional light.
 enum class LightType { Spot = 0, Directional = 1, Point = 2 };
 
 /// Shines along its transform's forward.

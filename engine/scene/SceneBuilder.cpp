@@ -786,7 +786,7 @@ GameObject* SceneBuilder::HiddenTemplate(std::string_view name) {
     sub.file_ = file_;
     sub.localTemplates_ = localTemplates_;
     sub.hiddenKey_ = def->key;
-    World::ConstructionScope scope(world_);
+    WorldAccess::ConstructionScope scope(world_);
     Json instance = Json::object({{"template", std::string(name)}});
     int root = sub.ExpandObject(instance, def->file, kSceneRoot, -1);
     GameObject* made = nullptr;
@@ -849,7 +849,15 @@ std::vector<GameObject*> SceneBuilder::Build(int sceneId) {
             Component* c = comps[i][k];
             if (!c) continue;
             const CompNode& cn = nodes_[i].comps[k];
-            for (const FieldValue& v : cn.fields) {
+            // Fields with setters last, so a setter sees the component's other values (a slider's range).
+            std::vector<const FieldValue*> order;
+            for (const FieldValue& v : cn.fields) order.push_back(&v);
+            std::stable_partition(order.begin(), order.end(), [&](const FieldValue* v) {
+                const FieldInfo* f = c->typeInfo().FindField(v->name);
+                return !f || !f->hasSetter();
+            });
+            for (const FieldValue* vp : order) {
+                const FieldValue& v = *vp;
                 const std::string label = cn.type + "." + v.name;
                 if (v.name == "enabled") {
                     if (v.value.is_boolean())
@@ -899,8 +907,9 @@ void SceneBuilder::SetField(Component* c, const FieldInfo& f, const FieldValue& 
         }
         return;
     }
-    if (auto err = WritePlain(f.kind, f.valueSize, addr, v.value))
-        Error(SceneErrorKind::WrongType, v.file, node, label, *err);
+    std::optional<std::string> err;
+    f.Write(c, [&](void* at) { return !(err = WritePlain(f.kind, f.valueSize, at, v.value)); });
+    if (err) Error(SceneErrorKind::WrongType, v.file, node, label, *err);
 }
 
 Object* SceneBuilder::Pick(GameObject* go, const TypeInfo* want, std::string_view className, const Pending& p,

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/World.h"
+#include "engine/core/WorldAccess.h"
 #include "engine/scene/SceneError.h"
 
 namespace engine {
@@ -35,7 +35,7 @@ public:
     static std::optional<Json> Parse(std::string_view text, const std::string& displayFile,
                                      std::vector<SceneError>& errors);
 
-    /// Builds a scene document into `sceneId`. Call under a World::ConstructionScope.
+    /// Builds a scene document into `sceneId`. Call under a WorldAccess::ConstructionScope.
     void BuildScene(const Json& doc, const std::string& displayFile, int sceneId);
     /// Builds the hidden copy of a template (shared by "template:" references), or returns the cached one.
     GameObject* HiddenTemplate(std::string_view name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/WorldAccess.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneBuilder.h"
@@ -217,7 +218,7 @@ SceneLoadResult SceneSystem::LoadText(std::string_view text, const std::string& 
     // Build the whole scene first, out of sight of the running ones; only a clean build replaces them.
     const int newId = world_.CreateScene(name, buildIndex, displayFile);
     {
-        World::ConstructionScope scope(world_);
+        WorldAccess::ConstructionScope scope(world_);
         SceneBuilder builder(*this, world_);
         builder.BuildScene(*doc, displayFile, newId);
         result.errors = builder.errors();
@@ -239,8 +240,8 @@ SceneLoadResult SceneSystem::LoadText(std::string_view text, const std::string& 
         }
         world_.SetActiveScene(newId);
     }
-    std::vector<GameObject*> roots = world_.scene(newId)->roots;
-    world_.ActivateNew(roots);
+    std::vector<GameObject*> roots = world_.scene(newId)->roots.ToVector();
+    WorldAccess::ActivateNew(world_, roots);
     if (const SceneRecord* rec = world_.scene(newId)) result.scene = MakeScene(*rec);
     result.ok = true;
     auto listeners = loadedListeners_;
@@ -286,7 +287,7 @@ bool SceneSystem::UnloadNow(std::string_view name) {
 
 GameObject* SceneSystem::GetTemplate(std::string_view name, std::vector<SceneError>* errors) {
     if (GameObject* cached = FindHiddenTemplate(std::string(name))) return cached;
-    World::ConstructionScope scope(world_);
+    WorldAccess::ConstructionScope scope(world_);
     SceneBuilder builder(*this, world_);
     GameObject* root = builder.HiddenTemplate(name);
     std::vector<SceneError> found = builder.errors();

@@ -127,7 +127,7 @@ private:
     std::vector<std::pair<int, UnloadedListener>> unloadedListeners_;
 };
 
-/// Engine-style statics on the current world's SceneSystem.
+/// Static facades on the current world's SceneSystem.
 struct SceneManager {
     static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);

@@ -11,6 +11,13 @@ ApplicationService::~ApplicationService() = default;
 
 namespace {
 std::atomic<Services*> g_current{nullptr};
+
+void AddCommon(Services& s, DateLocale locale, uint64_t seed) {
+    s.dispatcher = std::make_unique<MainThreadDispatcher>();
+    s.clock = std::make_unique<ClockService>(std::move(locale));
+    s.random = std::make_unique<RandomService>(seed);
+    s.lifecycle = std::make_unique<AppLifecycle>();
+}
 }  // namespace
 
 Services Services::Headless() {
@@ -22,6 +29,9 @@ Services Services::Headless() {
     s.browser = std::make_unique<RecordingBrowserService>();
     s.app = std::make_unique<BasicApplicationService>();
     s.analytics = std::make_unique<RecordingAnalyticsService>();
+    AddCommon(s, *DateLocale::Named("en-US"), 0);
+    s.ads = std::make_unique<LocalAdvertService>(*s.dispatcher, s.network.get());
+    s.review = std::make_unique<LocalReviewService>(*s.dispatcher);
     return s;
 }
 
@@ -40,6 +50,14 @@ Services Services::Local(const LocalServicesOptions& options) {
     } else {
         s.analytics = std::make_unique<FileAnalyticsService>(options.analyticsFile);
     }
+    AddCommon(s, DateLocale::FromEnvironment(), options.seed ? *options.seed : EntropySeed());
+    LocalAdvertOptions ads;
+    ads.fill = options.adFill;
+    ads.autoClose = options.adsAutoClose;
+    s.ads = std::make_unique<LocalAdvertService>(*s.dispatcher, s.network.get(), ads);
+    LocalReviewOptions review;
+    review.showDialog = options.panels;
+    s.review = std::make_unique<LocalReviewService>(*s.dispatcher, review);
     return s;
 }
 

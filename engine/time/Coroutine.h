@@ -1,5 +1,5 @@
 #pragma once
-// C++20 coroutines in the engine's style: a member function returning Coroutine that awaits
+// C++20 coroutines for scripts: a member function returning Coroutine that awaits
 // WaitForSeconds, NextFrame and the like. A coroutine's frame belongs to its behaviour and is
 // destroyed with it; take arguments by value and never keep references to locals of the caller.
 #include <coroutine>
@@ -85,7 +85,7 @@ inline detail::WaitAwaiter WaitForSeconds(float seconds) {
 inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) {
     return {WaitKind::SecondsRealtime, seconds, {}, 0};
 }
-/// Resumes in the next frame (the engine's `yield return null`).
+/// Resumes in the next frame, at the timed waits (frame phase 6).
 inline detail::WaitAwaiter NextFrame() {
     return {WaitKind::NextFrame, 0, {}, 0};
 }

@@ -27,7 +27,7 @@ Scheduler::~Scheduler() {
 void Scheduler::AddInvoke(Behaviour* owner, std::string name, std::array<char, 16> key,
                           std::function<void()> fn, double delay, double repeat) {
     invokes_.push_back(InvokeRec{owner, std::move(name), key, std::move(fn),
-                                 time_.time + std::max(0.0, delay), repeat, nextSeq_++});
+                                 time_.time + std::max(0.0, delay), repeat, nextSeq_++, time_.frameCount});
 }
 
 namespace {
@@ -62,7 +62,8 @@ void Scheduler::RunDueInvokes() {
     const double now = time_.time;
     std::vector<size_t> due;
     for (size_t i = 0; i < count; ++i)
-        if (!invokes_[i].cancelled && invokes_[i].due <= now) due.push_back(i);
+        if (!invokes_[i].cancelled && invokes_[i].due <= now && invokes_[i].frame < time_.frameCount)
+            due.push_back(i);
     // Earliest first; ties in the order they were scheduled.
     std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
         if (invokes_[a].due != invokes_[b].due) return invokes_[a].due < invokes_[b].due;
@@ -90,11 +91,13 @@ void Scheduler::RunDueInvokes() {
                    invokes_.end());
 }
 
-CoroutineHandle Scheduler::Start(Behaviour* owner, Coroutine routine, std::string name) {
+CoroutineHandle Scheduler::Start(Behaviour* owner, Coroutine routine, std::string name,
+                                 std::array<char, 16> key) {
     auto rec = std::make_unique<CoRec>();
     rec->id = nextCoroutineId_++;
     rec->owner = owner;
     rec->name = std::move(name);
+    rec->key = key;
     rec->handle = routine.release();
     CoRec& r = *rec;
     coroutines_.push_back(std::move(rec));
@@ -180,6 +183,11 @@ void Scheduler::Stop(const Behaviour* owner, uint64_t id) {
 void Scheduler::StopByName(const Behaviour* owner, std::string_view name) {
     for (size_t i = 0; i < coroutines_.size(); ++i)
         if (coroutines_[i]->owner == owner && coroutines_[i]->name == name) RequestStop(*coroutines_[i]);
+}
+
+void Scheduler::StopByKey(const Behaviour* owner, const std::array<char, 16>& key) {
+    for (size_t i = 0; i < coroutines_.size(); ++i)
+        if (coroutines_[i]->owner == owner && coroutines_[i]->key == key) RequestStop(*coroutines_[i]);
 }
 
 void Scheduler::StopAll(const Behaviour* owner) {

@@ -26,9 +26,12 @@ public:
     bool IsInvoking(const Behaviour* owner, std::string_view name, const std::array<char, 16>* key) const;
     size_t pendingInvokes() const;
 
-    CoroutineHandle Start(Behaviour* owner, Coroutine routine, std::string name);
+    /// `key` identifies the member function that made the routine (all zero when unknown).
+    CoroutineHandle Start(Behaviour* owner, Coroutine routine, std::string name,
+                          std::array<char, 16> key = {});
     void Stop(const Behaviour* owner, uint64_t id);
     void StopByName(const Behaviour* owner, std::string_view name);
+    void StopByKey(const Behaviour* owner, const std::array<char, 16>& key);
     void StopAll(const Behaviour* owner);
     bool IsRunning(uint64_t id) const;
     size_t runningCoroutines() const;
@@ -52,12 +55,14 @@ private:
         double due;
         double repeat;
         uint64_t seq;
+        int64_t frame;  ///< frame that scheduled it: a call never runs in that frame
         bool cancelled = false;
     };
     struct CoRec {
         uint64_t id;
         Behaviour* owner;
         std::string name;
+        std::array<char, 16> key;
         Coroutine::Handle handle;
         bool running = false;
         bool stopRequested = false;

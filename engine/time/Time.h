@@ -19,7 +19,7 @@ struct TimeState {
     double fixedAccumulator = 0;
 };
 
-/// Engine-style static clock of the current world.
+/// The static clock facade: the current world's time.
 struct Time {
     static float deltaTime();
     static float unscaledDeltaTime();

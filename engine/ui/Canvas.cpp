@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiNavigation.h"
 
 namespace engine {
 
@@ -28,8 +29,11 @@ Canvas* Canvas::RootOf(const GameObject* go) {
 }
 
 void Canvas::OnEnable() {
-    // A shown canvas needs pointer input dispatched to it.
-    if (World* w = gameObject()->world()) w->GetSystem<EventSystem>();
+    // A shown canvas needs pointer input dispatched to it, and key focus where it asks for it.
+    if (World* w = gameObject()->world()) {
+        w->GetSystem<EventSystem>();
+        w->GetSystem<UiNavigation>();
+    }
 }
 
 }  // namespace engine

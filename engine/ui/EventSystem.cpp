@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/physics/Physics2D.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiActions.h"
@@ -47,6 +48,16 @@ void EventSystem::CallImpl(Component* c, const std::function<void()>& fn) {
 // ---- hit testing --------------------------------------------------------------------------------
 
 std::vector<GameObject*> EventSystem::RaycastAll(Vector2 positionRef) const {
+    std::vector<GameObject*> hits = RaycastUi(positionRef);
+    // The world is drawn under the UI.
+    if (const auto* physics2d = world_.FindSystem<Physics2DSystem>())
+        for (Collider2D* c : physics2d->PointerHits(positionRef))
+            if (std::find(hits.begin(), hits.end(), c->gameObject()) == hits.end())
+                hits.push_back(c->gameObject());
+    return hits;
+}
+
+std::vector<GameObject*> EventSystem::RaycastUi(Vector2 positionRef) const {
     std::vector<GameObject*> hits;
     const std::vector<UiElement> elements = CollectUi(world_);
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
@@ -64,9 +75,9 @@ GameObject* EventSystem::Raycast(Vector2 positionRef) const {
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     auto it = pointers_.find(pointerId);
-    if (it != pointers_.end() && it->second.seen) return Raycast(it->second.data.position) != nullptr;
+    if (it != pointers_.end() && it->second.seen) return !RaycastUi(it->second.data.position).empty();
     if (auto* in = world_.FindSystem<InputSystem>(); in && pointerId == -1)
-        return Raycast(in->pointerPosition()) != nullptr;
+        return !RaycastUi(in->pointerPosition()).empty();
     return false;
 }
 
@@ -95,10 +106,28 @@ void EventSystem::OnInput(World& world) {
                 HandleKeyEvent(e);
                 break;
             case InputEvent::Kind::Axis:
+            case InputEvent::Kind::Scroll:
                 break;
         }
     }
     HandleKeyBindings(events);
+    // Held presses on 2D colliders drag every frame after the press, moved or not.
+    std::vector<GameObject*> dragging;
+    for (auto& [id, target] : mouseTargets_)
+        if (GameObject* go = target.go.get();
+            go && IsPointerDown(id) && target.downFrame < world.time().frameCount)
+            dragging.push_back(go);
+    for (GameObject* go : dragging) SendMouse(go, "OnMouseDrag", [](Behaviour& b) { b.OnMouseDrag(); });
+}
+
+template <class F>
+void EventSystem::SendMouse(GameObject* go, const char* what, F&& fn) {
+    std::vector<Ref<Component>> targets;
+    for (auto& c : go->components())
+        if (dynamic_cast<Behaviour*>(c.get()) && c->isActiveAndEnabled()) targets.emplace_back(c.get());
+    for (auto& r : targets)
+        if (Component* c = r.get(); c && c->isActiveAndEnabled())
+            world_.SafeCall(c, what, [&] { fn(*static_cast<Behaviour*>(c)); });
 }
 
 void EventSystem::HandleKeyEvent(const InputEvent& e) {
@@ -187,6 +216,10 @@ void EventSystem::ProcessPointerDown(int pointerId, Vector2 positionRef, GameObj
     if (GameObject* sel = selected_.get(); sel && GetEventHandler<ISelectHandler>(over) != sel)
         SetSelectedGameObject(nullptr);
 
+    if (over && d.button == PointerEventData::InputButton::Left && over->GetComponent<Collider2D>()) {
+        mouseTargets_[pointerId] = {Ref<GameObject>(over), world_.time().frameCount};
+        SendMouse(over, "OnMouseDown", [](Behaviour& b) { b.OnMouseDown(); });
+    }
     GameObject* pressed =
         ExecuteHierarchy<IPointerDownHandler>(over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(over);
@@ -236,6 +269,11 @@ void EventSystem::ProcessPointerUp(int pointerId, Vector2 positionRef, GameObjec
     PointerEventData& d = r.data;
     if (!r.down) return;
     r.down = false;
+    if (auto mt = mouseTargets_.find(pointerId); mt != mouseTargets_.end()) {
+        Ref<GameObject> target = mt->second.go;
+        mouseTargets_.erase(mt);
+        if (GameObject* go = target.get()) SendMouse(go, "OnMouseUp", [](Behaviour& b) { b.OnMouseUp(); });
+    }
     if (GameObject* pressed = d.pointerPress.get()) {
         Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
         if (d.eligibleForClick && GetEventHandler<IPointerClickHandler>(over) == pressed)

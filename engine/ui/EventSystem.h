@@ -1,7 +1,10 @@
 #pragma once
 // Dispatches pointer, text and key-binding input to the widgets of one world (frame phase 2, after
-// the InputSystem). Hits are tested against shown raycast targets, topmost first; handlers are found
-// on the hit object's components, bubbling up to its parents.
+// the InputSystem). Hits are tested against shown raycast targets, topmost first, and below the UI
+// against 2D colliders seen through the main camera; handlers are found on the hit object's
+// components, bubbling up to its parents. Behaviours on a pressed 2D collider's object also get
+// OnMouseDown, then OnMouseDrag every later frame while held, and OnMouseUp on release (wherever the
+// pointer is then).
 #include <map>
 #include <vector>
 
@@ -28,11 +31,13 @@ public:
     float pixelDragThreshold = 10;
 
     // Hit testing.
-    /// Shown raycast-target objects under the point, topmost first.
+    /// Shown raycast-target objects under the point, topmost first, then objects with 2D colliders.
     std::vector<GameObject*> RaycastAll(Vector2 positionRef) const;
     GameObject* Raycast(Vector2 positionRef) const;
-    /// Whether the pointer (mouse -1 or a touch id) is over a raycast target, for scripts that ignore
-    /// touches on the UI.
+    /// Only the UI's raycast targets.
+    std::vector<GameObject*> RaycastUi(Vector2 positionRef) const;
+    /// Whether the pointer (mouse -1 or a touch id) is over a UI raycast target, for scripts that
+    /// ignore touches on the UI.
     bool IsPointerOverGameObject(int pointerId = -1) const;
 
     // Pointer processing: real input passes the hit object; the driver passes its control.
@@ -105,9 +110,17 @@ private:
     void Move(PointerRecord& r, Vector2 positionRef);
     void HandleKeyEvent(const InputEvent& e);
     void HandleKeyBindings(const std::vector<InputEvent>& events);
+    template <class F>
+    void SendMouse(GameObject* go, const char* what, F&& fn);
 
     World& world_;
     std::map<int, PointerRecord> pointers_;
+    struct MouseTarget {
+        Ref<GameObject> go;
+        int64_t downFrame = 0;
+    };
+    /// The 2D collider object each left-button pointer pressed, for OnMouseDrag and OnMouseUp.
+    std::map<int, MouseTarget> mouseTargets_;
     Ref<GameObject> selected_;
     std::map<std::pair<uint32_t, uint32_t>, int> virtualPointers_;
     int nextVirtualPointer_ = kFirstVirtualPointer;

@@ -25,7 +25,6 @@ CSIM_REFLECT(Text) {
     CSIM_FIELD(fontSize);
     CSIM_FIELD(fontStyle);
     CSIM_FIELD(alignment);
-    CSIM_FIELD(bestFit);
     CSIM_FIELD(supportRichText);
     CSIM_METHOD(SetText);
 }

@@ -69,8 +69,6 @@ public:
     int fontSize = 14;
     FontStyle fontStyle = FontStyle::Normal;
     TextAnchor alignment = TextAnchor::UpperLeft;
-    /// Accepted for scene compatibility; the text is drawn at fontSize.
-    bool bestFit = false;
     /// Strips <b>, <i>, <color=...> and <size=...> tags when drawn.
     bool supportRichText = true;
 

@@ -82,6 +82,7 @@ void InputSystem::OnInput(World& world) {
     frame_ = world.time().frameCount;
     frameEvents_.clear();
     pointerDelta_ = {};
+    scroll_ = 0;
     for (auto& [id, p] : pointers_) p.delta = {};
     auto queued = std::move(queue_);
     queue_.clear();
@@ -156,6 +157,10 @@ void InputSystem::Apply(const InputEvent& e) {
         case InputEvent::Kind::Text:
             frameEvents_.push_back(e);
             break;
+        case InputEvent::Kind::Scroll:
+            scroll_ += e.value;
+            frameEvents_.push_back(e);
+            break;
     }
 }
 
@@ -197,6 +202,23 @@ void InputSystem::InjectPointerUp(Vector2 positionRef, int pointerId) {
 }
 void InputSystem::SetAxis(std::string_view name, float value) {
     Queue({InputEvent::Kind::Axis, std::string(name), {}, 0, value});
+}
+void InputSystem::InjectScroll(float notches) {
+    Queue({InputEvent::Kind::Scroll, {}, pointerPosition_, -1, notches});
+}
+
+bool InputSystem::PointerAxis(std::string_view name, float& value) const {
+    // As a desktop engine's default input settings: 0.1 per pixel of movement and per wheel notch.
+    constexpr float kSensitivity = 0.1f;
+    if (name == "Mouse X")
+        value = pointerDelta_.x * kSensitivity;
+    else if (name == "Mouse Y")
+        value = -pointerDelta_.y * kSensitivity;
+    else if (name == "Mouse ScrollWheel")
+        value = scroll_ * kSensitivity;
+    else
+        return false;
+    return true;
 }
 void InputSystem::InjectText(std::string_view text) {
     if (!text.empty()) Queue({InputEvent::Kind::Text, std::string(text), {}, 0, 0});
@@ -249,6 +271,7 @@ float InputSystem::ControllerValue(std::string_view axis) const {
 
 float InputSystem::GetAxis(std::string_view name) const {
     if (auto it = virtualAxes_.find(name); it != virtualAxes_.end()) return it->second;
+    if (float v = 0; PointerAxis(name, v)) return v;
     if (const float c = ControllerValue(name); c != 0) return c;
     auto it = keyAxes_.find(name);
     if (it == keyAxes_.end()) return 0.0f;
@@ -257,6 +280,7 @@ float InputSystem::GetAxis(std::string_view name) const {
 
 float InputSystem::GetAxisRaw(std::string_view name) const {
     if (auto it = virtualAxes_.find(name); it != virtualAxes_.end()) return it->second;
+    if (float v = 0; PointerAxis(name, v)) return v;
     if (const float c = ControllerValue(name); c != 0) return c;
     auto it = keyAxes_.find(name);
     return it == keyAxes_.end() ? 0.0f : RawKeyValue(it->second);
@@ -378,6 +402,10 @@ Vector3 Input::mousePosition() {
     const Vector2 p = in->pointerPosition();
     return {p.x, p.y, 0};
 }
+Vector2 Input::mouseScrollDelta() {
+    auto* in = CurrentInput();
+    return in ? in->mouseScrollDelta() : Vector2{};
+}
 int Input::touchCount() {
     auto* in = CurrentInput();
     return in ? in->touchCount() : 0;
@@ -403,6 +431,9 @@ void Input::SetAxis(std::string_view name, float value) {
 }
 void Input::InjectText(std::string_view text) {
     if (auto* in = CurrentInput()) in->InjectText(text);
+}
+void Input::InjectScroll(float notches) {
+    if (auto* in = CurrentInput()) in->InjectScroll(notches);
 }
 
 }  // namespace engine

@@ -14,9 +14,10 @@ namespace engine {
 /// One queued platform event. Pointer ids: the mouse is -1 (left), -2 (right), -3 (middle);
 /// touches are 0, 1, 2...
 struct InputEvent {
-    enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Axis, Text };
+    enum class Kind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp, Axis, Text, Scroll };
     Kind kind = Kind::KeyDown;
     std::string name;  ///< key or axis name; typed text for Text
+    // Scroll: wheel notches in `value`, positive away from the player.
     Vector2 position;  ///< reference pixels, top-left origin, y down
     int pointerId = -1;
     float value = 0;
@@ -48,6 +49,8 @@ public:
     void SetAxis(std::string_view name, float value);
     /// Typed characters, delivered to the focused input field.
     void InjectText(std::string_view text);
+    /// Mouse wheel notches, positive away from the player.
+    void InjectScroll(float notches);
 
     // Keys. Names as the window reports them ("Space", "A", "Alpha1", "LeftArrow"); the engine's lower
     // case spellings ("space", "a", "1", "left") are accepted too.
@@ -60,7 +63,9 @@ public:
 
     // Axes.
     /// Virtual axis if set, else a deflected controller axis, else the keys: -1, 0 or 1 at once, or
-    /// eased towards that at the rate given by SetAxisSmoothing.
+    /// eased towards that at the rate given by SetAxisSmoothing. "Mouse X" and "Mouse Y" are the
+    /// pointer's movement this frame (0.1 a reference pixel, y up), "Mouse ScrollWheel" the wheel's
+    /// (0.1 a notch).
     float GetAxis(std::string_view name) const;
     /// As GetAxis without smoothing.
     float GetAxisRaw(std::string_view name) const;
@@ -84,6 +89,8 @@ public:
     Vector2 pointerPosition() const { return pointerPosition_; }
     /// Movement of that pointer during this frame.
     Vector2 pointerDelta() const { return pointerDelta_; }
+    /// Wheel notches this frame, in y.
+    Vector2 mouseScrollDelta() const { return {0, scroll_}; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
     /// Null-safe: an out-of-range index gives a default touch.
     Touch GetTouch(int index) const;
@@ -113,6 +120,8 @@ private:
     void Apply(const InputEvent& e);
     float RawKeyValue(const KeyAxis& axis) const;
     float ControllerValue(std::string_view axis) const;
+    /// The built-in pointer axes; false for other names.
+    bool PointerAxis(std::string_view name, float& value) const;
     void RebuildTouches();
 
     World& world_;
@@ -126,6 +135,7 @@ private:
     std::map<std::string, float, std::less<>> virtualAxes_;
     std::map<int, PointerState> pointers_;
     Vector2 pointerPosition_, pointerDelta_;
+    float scroll_ = 0;
     std::vector<Touch> touches_;
 };
 
@@ -148,6 +158,7 @@ struct Input {
     static bool GetMouseButtonUp(int button);
     /// Reference pixels, top-left origin, y down; z is 0.
     static Vector3 mousePosition();
+    static Vector2 mouseScrollDelta();
     static int touchCount();
     static Touch GetTouch(int index);
 
@@ -157,6 +168,7 @@ struct Input {
     static void InjectPointerUp(Vector2 positionRef, int pointerId = -1);
     static void SetAxis(std::string_view name, float value);
     static void InjectText(std::string_view text);
+    static void InjectScroll(float notches);
 };
 
 /// Canonical key name: "space" -> "Space", "a" -> "A", "1" -> "Alpha1", "left" -> "LeftArrow",

@@ -4,6 +4,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -60,6 +61,10 @@ Graphic* Selectable::graphic() const {
 SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
     if (isPointerDown()) return SelectionState::Pressed;
+    // Keyboard and controller focus (the event system's selected object) shows as Selected.
+    if (World* w = gameObject() ? gameObject()->world() : nullptr)
+        if (auto* es = w->FindSystem<EventSystem>(); es && es->currentSelectedGameObject() == gameObject())
+            return SelectionState::Selected;
     if (isPointerInside()) return SelectionState::Highlighted;
     return SelectionState::Normal;
 }

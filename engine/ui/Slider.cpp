@@ -9,7 +9,7 @@ namespace engine {
 CSIM_REFLECT(Slider) {
     CSIM_FIELD(minValue);
     CSIM_FIELD(maxValue);
-    CSIM_FIELD(value);
+    CSIM_FIELD_SET(value, SetValueWithoutNotify);
     CSIM_FIELD(wholeNumbers);
     CSIM_FIELD(direction);
     CSIM_FIELD(fillRect);
@@ -24,7 +24,7 @@ CSIM_REFLECT(Slider) {
 CSIM_REFLECT(Scrollbar) {
     CSIM_FIELD(handleRect);
     CSIM_FIELD(direction);
-    CSIM_FIELD(value);
+    CSIM_FIELD_SET(value, SetValueWithoutNotify);
     CSIM_FIELD(size);
     CSIM_FIELD(numberOfSteps);
     CSIM_FIELD(onValueChanged);

@@ -15,7 +15,8 @@ class Slider : public Selectable, public IDragHandler, public IInitializePotenti
 public:
     float minValue = 0;
     float maxValue = 1;
-    /// Read freely; write through SetValue so listeners hear of it.
+    /// Read freely; write through SetValue so listeners hear of it. Scenes, Instantiate and the
+    /// driver write it through SetValueWithoutNotify, so it is clamped and drawn like any change.
     float value = 0;
     bool wholeNumbers = false;
     SliderDirection direction = SliderDirection::LeftToRight;

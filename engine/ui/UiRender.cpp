@@ -1,6 +1,9 @@
 #include "engine/ui/UiRender.h"
 
+#include <cctype>
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -10,6 +13,14 @@
 namespace engine {
 
 namespace {
+
+// Two faces are drawn: the regular one and the bold one, which fonts named "bold", "Arial Bold",
+// "Roboto-Bold" and the like get.
+bool NamesBoldFont(std::string_view font) {
+    std::string lower(font);
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return lower.find("bold") != std::string::npos;
+}
 
 // The default transition colours are drawn with the painter's own pressed and disabled looks.
 const Selectable& Defaults() {
@@ -155,7 +166,8 @@ void BuildUiDrawList(World& world, UiDrawList& out) {
                 cmd.rect = e.rect;
                 cmd.fontSize = static_cast<float>(text->fontSize);
                 cmd.alignment = static_cast<int>(text->alignment);
-                cmd.bold = text->fontStyle == FontStyle::Bold || text->fontStyle == FontStyle::BoldAndItalic;
+                cmd.bold = text->fontStyle == FontStyle::Bold ||
+                           text->fontStyle == FontStyle::BoldAndItalic || NamesBoldFont(text->font);
                 out.cmds.push_back({cmd});
             } else if (auto* slider = dynamic_cast<Slider*>(c); slider && slider->drawsItself()) {
                 UiSliderCmd cmd;

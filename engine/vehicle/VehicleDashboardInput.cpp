@@ -10,6 +10,8 @@ namespace engine {
 CSIM_REFLECT(VehicleControlButton) {
     CSIM_FIELD(sensitivity);
     CSIM_FIELD(gravity);
+    CSIM_METHOD(Hold);
+    CSIM_METHOD(ReleaseHold);
 }
 
 CSIM_REFLECT(VehicleSteeringWheel) {
@@ -29,6 +31,17 @@ CSIM_REFLECT(VehicleDashboardInput) {
     CSIM_METHOD(SetGasButtonEnabled);
     CSIM_METHOD(EnableGasButton);
     CSIM_METHOD(DisableGasButton);
+    CSIM_METHOD(HoldGas);
+    CSIM_METHOD(ReleaseGas);
+    CSIM_METHOD(HoldBrake);
+    CSIM_METHOD(ReleaseBrake);
+    CSIM_METHOD(HoldHandbrake);
+    CSIM_METHOD(ReleaseHandbrake);
+    CSIM_METHOD(HoldLeft);
+    CSIM_METHOD(ReleaseLeft);
+    CSIM_METHOD(HoldRight);
+    CSIM_METHOD(ReleaseRight);
+    CSIM_METHOD(ReleaseAllHolds);
 }
 
 // ---- press-and-hold button ----------------------------------------------------------------------
@@ -41,6 +54,17 @@ void VehicleControlButton::OnPointerDown(const PointerEventData&) {
 
 void VehicleControlButton::OnPointerUp(const PointerEventData&) {
     *pointers_ = std::max(0, *pointers_ - 1);
+    pressing_ = *pointers_ > 0 || *codeHeld_;
+}
+
+void VehicleControlButton::Hold() {
+    codeHeld_ = true;
+    pressing_ = true;
+    input_ = 1.0f;
+}
+
+void VehicleControlButton::ReleaseHold() {
+    codeHeld_ = false;
     pressing_ = *pointers_ > 0;
 }
 
@@ -52,9 +76,10 @@ void VehicleControlButton::Update() {
 }
 
 void VehicleControlButton::OnDisable() {
+    // Pointers are lost with the button; a hold from code is not.
     pointers_ = 0;
-    pressing_ = false;
-    input_ = 0.0f;
+    pressing_ = *codeHeld_;
+    input_ = *codeHeld_ ? 1.0f : 0.0f;
 }
 
 // ---- steering wheel -----------------------------------------------------------------------------
@@ -113,6 +138,20 @@ void VehicleDashboardInput::SetGasButtonEnabled(bool value) {
     if (VehicleControlButton* b = gasButton.get()) b->gameObject()->SetActive(value);
 }
 
+void VehicleDashboardInput::HoldButton(const Ref<VehicleControlButton>& button, bool held) {
+    VehicleControlButton* b = button.get();
+    if (!b) return;
+    if (held)
+        b->Hold();
+    else
+        b->ReleaseHold();
+}
+
+void VehicleDashboardInput::ReleaseAllHolds() {
+    for (auto* b : {&gasButton, &brakeButton, &handbrakeButton, &leftButton, &rightButton})
+        HoldButton(*b, false);
+}
+
 void VehicleDashboardInput::ApplyVisibility(VehicleInputMode mode) {
     shownMode_ = static_cast<int>(mode);
     if (!manageControlVisibility) return;
@@ -127,6 +166,7 @@ void VehicleDashboardInput::Update() {
     if (static_cast<int>(mode) != shownMode_) ApplyVisibility(mode);
     auto value = [](const Ref<VehicleControlButton>& b) {
         VehicleControlButton* p = b.get();
+        if (p && p->heldFromCode()) return 1.0f;
         return p && p->isActiveAndEnabled() ? p->input() : 0.0f;
     };
     VehicleInputs in;

@@ -19,6 +19,12 @@ public:
     bool pressing() const { return *pressing_; }
     float input() const { return *input_; }
 
+    /// Holds the button from code (a tutorial holding the brake) until ReleaseHold; a held button
+    /// gives full input at once, shown or not, and pointers pressing and lifting do not end it.
+    void Hold();
+    void ReleaseHold();
+    bool heldFromCode() const { return *codeHeld_; }
+
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
     void Update() override;
@@ -29,6 +35,7 @@ protected:
 private:
     Transient<int> pointers_;
     Transient<bool> pressing_;
+    Transient<bool> codeHeld_;
     Transient<float> input_;
 };
 
@@ -88,6 +95,19 @@ public:
     void EnableGasButton() { SetGasButtonEnabled(true); }
     void DisableGasButton() { SetGasButtonEnabled(false); }
     bool gasButtonEnabled() const { return gasEnabled_; }
+    /// Hold and release the driving buttons from code (each if present); see VehicleControlButton::Hold.
+    void HoldGas() { HoldButton(gasButton, true); }
+    void ReleaseGas() { HoldButton(gasButton, false); }
+    void HoldBrake() { HoldButton(brakeButton, true); }
+    void ReleaseBrake() { HoldButton(brakeButton, false); }
+    void HoldHandbrake() { HoldButton(handbrakeButton, true); }
+    void ReleaseHandbrake() { HoldButton(handbrakeButton, false); }
+    void HoldLeft() { HoldButton(leftButton, true); }
+    void ReleaseLeft() { HoldButton(leftButton, false); }
+    void HoldRight() { HoldButton(rightButton, true); }
+    void ReleaseRight() { HoldButton(rightButton, false); }
+    /// Lets go of every button held from code.
+    void ReleaseAllHolds();
     /// What the controls asked for in the last frame.
     const VehicleInputs& inputs() const { return inputs_; }
 
@@ -98,6 +118,7 @@ protected:
 
 private:
     void ApplyVisibility(VehicleInputMode mode);
+    static void HoldButton(const Ref<VehicleControlButton>& button, bool held);
 
     bool gasEnabled_ = true;
     int shownMode_ = -1;

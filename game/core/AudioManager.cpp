@@ -4,6 +4,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/UiHelpers.h"
 #include "game/core/Keys.h"
+#include "game/core/Tags.h"
 
 namespace game {
 
@@ -41,7 +42,7 @@ void AudioManager::Start() {
     if (GameObject* g = musicImage.get()) musicImg_ = g->GetComponent<Image>();
 
     bool created = false;
-    if (GameObject* tagged = GameObject::FindWithTag("Music")) {
+    if (GameObject* tagged = GameObject::FindWithTag(tags::Music)) {
         musicGo = tagged->GetComponent<AudioSource>();
     } else if (GameObject* prefab = musicPrefab.get()) {
         if (GameObject* copy = Instantiate(prefab)) {

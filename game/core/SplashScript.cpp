@@ -24,7 +24,7 @@ void SplashScript::Start() {
     Screen::SetSleepTimeout(SleepTimeout::NeverSleep);
     Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
     PlayerPrefs::SetInt(keys::FreeRoamModeBack, 0);
-    Invoke("loadmenu", 4.0f);
+    Invoke(&SplashScript::loadmenu, 4.0f);
 }
 
 void SplashScript::loadmenu() {
@@ -37,7 +37,7 @@ void SplashScript::loadmenu() {
 void SplashScript::PrivacyDecision() {
     if (PlayerPrefs::HasKey(keys::npa)) return;
     PlayerPrefs::SetInt(keys::npa, 0);
-    Invoke("StartGame", 0.1f);
+    Invoke(&SplashScript::StartGame, 0.1f);
 }
 
 void SplashScript::StartGame() {

@@ -1,6 +1,8 @@
 #pragma once
 // Every object tag the game's scripts compare against, written once. Scenes set the same
-// spellings; a counted stone is retagged Untagged so that it is never counted twice.
+// spellings; a counted stone is retagged Untagged so that it is never counted twice. The content
+// test fails for a tag in a scene or template that is not listed in All.
+#include <array>
 #include <string_view>
 
 namespace game::tags {
@@ -45,5 +47,41 @@ inline constexpr T traffictrig = "traffictrig";
 inline constexpr T EnterVehicle = "EnterVehicle";
 inline constexpr T glow = "glow";
 inline constexpr T Music = "Music";
+
+/// Every tag above; a new tag goes in both places.
+inline constexpr std::array All = {
+    Untagged,
+    Player,
+    MainCamera,
+    Respawn,
+    sand,
+    stone,
+    newstones,
+    dropsand,
+    debris,
+    Bucket,
+    ExcuvatorTag,
+    ExcHand,
+    StonerPlus,
+    picktrig,
+    droptrig,
+    downbucket,
+    ConstructionLoader,
+    RoadDrill,
+    ForkTrigger,
+    liftpallet,
+    forkcamtrig,
+    Destination,
+    craneHook,
+    Target,
+    finishpoint,
+    DrivingFinish,
+    CamangleChange,
+    Traffic,
+    traffictrig,
+    EnterVehicle,
+    glow,
+    Music,
+};
 
 }  // namespace game::tags

@@ -5,8 +5,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/Reflect.h"
-#include "support/TestDir.h"
+#include "engine/core/WorldAccess.h"
 #include "engine/scene/Assets.h"
+#include "support/TestDir.h"
 
 namespace engine {
 namespace {
@@ -239,7 +240,7 @@ TEST(AnimationClipFileTest, AssetDatabaseLoadsClipsByName) {
 TEST(ParticleSystemTest, PlayStopAndDeterministicParticles) {
     World world;
     auto make = [&] {
-        World::ConstructionScope building(world);
+        WorldAccess::ConstructionScope building(world);
         auto* ps = world.CreateGameObject("Dust")->AddComponent<ParticleSystem>();
         ps->playOnAwake = false;
         ps->emissionRate = 30;
@@ -249,7 +250,7 @@ TEST(ParticleSystemTest, PlayStopAndDeterministicParticles) {
     };
     ParticleSystem* a = make();
     ParticleSystem* b = make();
-    world.ActivateNew({a->gameObject(), b->gameObject()});
+    WorldAccess::ActivateNew(world, {a->gameObject(), b->gameObject()});
     EXPECT_FALSE(a->isPlaying());
     EXPECT_TRUE(a->isStopped());
     a->Play();
@@ -282,7 +283,7 @@ TEST(ParticleSystemTest, OneShotSystemEndsAfterItsDurationAndChildrenFollow) {
     ParticleSystem* ps = nullptr;
     ParticleSystem* sparks = nullptr;
     {
-        World::ConstructionScope building(world);
+        WorldAccess::ConstructionScope building(world);
         parent = world.CreateGameObject("Burst");
         ps = parent->AddComponent<ParticleSystem>();
         ps->playOnAwake = false;
@@ -294,7 +295,7 @@ TEST(ParticleSystemTest, OneShotSystemEndsAfterItsDurationAndChildrenFollow) {
         sparks = child->AddComponent<ParticleSystem>();
         sparks->playOnAwake = false;
     }
-    world.ActivateNew({parent});
+    WorldAccess::ActivateNew(world, {parent});
     EXPECT_FALSE(sparks->isPlaying());
     ps->Play();
     EXPECT_TRUE(sparks->isPlaying());

@@ -7,8 +7,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/audio/Wav.h"
-#include "support/TestDir.h"
+#include "engine/core/WorldAccess.h"
 #include "engine/time/Time.h"
+#include "support/TestDir.h"
 
 namespace engine {
 namespace {
@@ -22,13 +23,13 @@ protected:
         GameObject* go = nullptr;
         AudioSource* s = nullptr;
         {
-            World::ConstructionScope building(world);
+            WorldAccess::ConstructionScope building(world);
             go = world.CreateGameObject("Speaker");
             s = go->AddComponent<AudioSource>();
             s->playOnAwake = playOnAwake;
             s->clip = c;
         }
-        world.ActivateNew({go});
+        WorldAccess::ActivateNew(world, {go});
         return s;
     }
 

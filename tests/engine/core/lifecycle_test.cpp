@@ -2,7 +2,12 @@
 // callback into one list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 namespace {
@@ -54,6 +59,88 @@ public:
     Ref<GameObject> missing;
 };
 CSIM_REFLECT(Thrower) {}
+
+// Throws from whichever callback it is told to; for the error line each callback logs.
+class Faulty : public Behaviour {
+    CSIM_CLASS(Faulty, Behaviour)
+public:
+    std::string where;
+    void Start() override { Fail("Start"); }
+    void LateUpdate() override { Fail("LateUpdate"); }
+    void Delayed() { Fail("Delayed"); }
+    Coroutine Routine() {
+        co_await NextFrame();
+        Fail("Routine");
+    }
+    void Fail(const char* callback) {
+        if (where == callback) throw std::runtime_error("broke in " + where);
+    }
+};
+CSIM_REFLECT(Faulty) {
+    CSIM_METHOD(Delayed);
+    CSIM_METHOD(Routine);
+}
+
+// Notes every phase of one frame it takes part in: its fixed step moves its kinematic body into a
+// trigger zone and against a ball, so the contacts of that same step follow the FixedUpdate.
+class Framer : public Behaviour {
+    CSIM_CLASS(Framer, Behaviour)
+public:
+    bool armed = false;
+    bool moved = false;
+    Vector3 target;
+    void FixedUpdate() override {
+        if (!armed) return;
+        Note(this, "FixedUpdate");
+        if (!moved) transform()->SetPosition(target);
+        moved = true;
+    }
+    void Update() override {
+        if (armed) Note(this, "Update");
+    }
+    void LateUpdate() override {
+        if (armed) Note(this, "LateUpdate");
+    }
+    void OnTriggerEnter(Collider*) override { Note(this, "OnTriggerEnter"); }
+    void OnCollisionEnter(const Collision&) override { Note(this, "OnCollisionEnter"); }
+    void Delayed() { Note(this, "Invoke"); }
+    Coroutine Wait(int kind) {
+        static const char* const names[] = {"NextFrame", "WaitForSeconds",     "WaitForSecondsRealtime",
+                                            "WaitUntil", "WaitForFixedUpdate", "WaitForEndOfFrame"};
+        switch (kind) {
+            case 0:
+                co_await NextFrame();
+                break;
+            case 1:
+                co_await WaitForSeconds(0.01f);
+                break;
+            case 2:
+                co_await WaitForSecondsRealtime(0.01f);
+                break;
+            case 3:
+                co_await WaitUntil([] { return true; });
+                break;
+            case 4:
+                co_await WaitForFixedUpdate();
+                break;
+            default:
+                co_await WaitForEndOfFrame();
+                break;
+        }
+        Note(this, names[kind]);
+    }
+};
+CSIM_REFLECT(Framer) {
+    CSIM_METHOD(Delayed);
+}
+
+// Notes only its Start.
+class Starter : public Behaviour {
+    CSIM_CLASS(Starter, Behaviour)
+public:
+    void Start() override { Note(this, "Start"); }
+};
+CSIM_REFLECT(Starter) {}
 
 class LifecycleTest : public ::testing::Test {
 protected:
@@ -253,12 +340,99 @@ TEST_F(LifecycleTest, FindSkipsInactiveObjectsButPathsReachThem) {
 }
 
 TEST_F(LifecycleTest, AnExceptionInOneCallbackDoesNotStopTheFrame) {
+    LogCapture capture;
     GameObject* a = world.CreateGameObject("A");
     a->AddComponent<Thrower>();
     a->AddComponent<Recorder>();
     Take();
     world.Step(0.02f);
     EXPECT_EQ(Take(), (Log{"A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+    EXPECT_TRUE(capture.contains("Thrower.Update on '/A': ", spdlog::level::err));
+}
+
+TEST_F(LifecycleTest, EachFailingCallbackLogsItsClassCallbackAndObjectPath) {
+    struct Case {
+        const char* where;
+        const char* line;
+    };
+    const Case cases[] = {{"Start", "Faulty.Start on '/Holder/Broken': broke in Start"},
+                          {"LateUpdate", "Faulty.LateUpdate on '/Holder/Broken': broke in LateUpdate"},
+                          {"Delayed", "Faulty.Delayed on '/Holder/Broken': broke in Delayed"},
+                          {"Routine", "Faulty.Routine on '/Holder/Broken': broke in Routine"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        World w;
+        GameObject* holder = w.CreateGameObject("Holder");
+        GameObject* broken = w.CreateGameObject("Broken");
+        broken->transform()->SetParent(holder->transform());
+        auto* f = broken->AddComponent<Faulty>();
+        f->where = c.where;
+        f->Invoke(&Faulty::Delayed, 0);
+        f->StartCoroutine(&Faulty::Routine);
+        LogCapture capture;
+        w.RunFrames(2);
+        EXPECT_TRUE(capture.contains(c.line, spdlog::level::err));
+        EXPECT_EQ(capture.count(spdlog::level::err), c.where == std::string("LateUpdate") ? 2u : 1u)
+            << "LateUpdate fails in both frames, the others once";
+    }
+}
+
+// One frame with every phase in it. Swapping any two phases of the frame loop changes this list.
+TEST_F(LifecycleTest, EveryPhaseOfAFrameInItsOrder) {
+    world.SetFrameTime(0.02f);  // exactly one fixed step per frame
+    GameObject* zone = world.CreateGameObject("Zone");
+    zone->transform()->SetPosition({5, 0, 0});
+    auto* trigger = zone->AddComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = {2, 2, 2};
+    GameObject* ball = world.CreateGameObject("Ball");
+    ball->transform()->SetPosition({5, 0, 0.6f});
+    ball->AddComponent<SphereCollider>()->radius = 0.5f;
+    ball->AddComponent<Rigidbody>()->useGravity = false;
+    GameObject* probe = world.CreateGameObject("Probe");
+    probe->transform()->SetPosition({-20, 0, 0});
+    probe->AddComponent<BoxCollider>();
+    auto* body = probe->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    auto* framer = probe->AddComponent<Framer>();
+    framer->target = {5, 0, 0};
+    GameObject* doomed = world.CreateGameObject("Doomed");
+    doomed->AddComponent<Recorder>();
+    world.Step();
+    Take();
+
+    // Between frames: what the next frame will run.
+    framer->armed = true;
+    framer->Invoke(&Framer::Delayed, 0);
+    for (int kind = 0; kind < 6; ++kind) framer->StartCoroutine(&Framer::Wait, kind);
+    world.CreateGameObject("New")->AddComponent<Starter>();
+    world.Destroy(doomed);
+    Take();
+    world.Step();
+    Log got = Take();
+    // The two contacts of one step may come in either order.
+    auto contacts = std::find(got.begin(), got.end(), "Probe.OnTriggerEnter");
+    if (contacts != got.end() && contacts + 1 != got.end() && *(contacts + 1) == "Probe.OnCollisionEnter")
+        std::iter_swap(contacts, contacts + 1);
+    EXPECT_EQ(got, (Log{"New.Start",                     // 3. Start
+                        "Probe.FixedUpdate",             // 4. fixed step: FixedUpdate,
+                        "Doomed.FixedUpdate",            //
+                        "Probe.OnCollisionEnter",        //    the physics step's contacts,
+                        "Probe.OnTriggerEnter",          //
+                        "Probe.WaitForFixedUpdate",      //    then its waits
+                        "Probe.Update",                  // 5. Update
+                        "Doomed.Update",                 //
+                        "Probe.Invoke",                  // 6. delayed calls,
+                        "Probe.NextFrame",               //    then timed waits in start order
+                        "Probe.WaitForSeconds",          //
+                        "Probe.WaitForSecondsRealtime",  //
+                        "Probe.WaitUntil",               //
+                        "Probe.LateUpdate",              // 7. LateUpdate
+                        "Doomed.LateUpdate",             //
+                        "Doomed.OnDisable",              // 8. deferred destroys,
+                        "Doomed.OnDestroy",              //
+                        "Probe.WaitForEndOfFrame"}));    //    then end-of-frame waits
 }
 
 TEST_F(LifecycleTest, DontDestroyOnLoadObjectsSurviveClosingTheirScene) {

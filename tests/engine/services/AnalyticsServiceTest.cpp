@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "support/TestDir.h"
 #include "engine/services/AnalyticsService.h"
+#include "support/TestDir.h"
 
 namespace engine {
 namespace {

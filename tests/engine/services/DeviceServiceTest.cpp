@@ -29,7 +29,10 @@ TEST(DeviceServiceTest, QualityLevelIsClampedToTheNames) {
 }
 
 TEST(DeviceServiceTest, LocalOptionsOverrideMemoryAndNetwork) {
-    Services s = Services::Local({.deviceMemoryMB = 512, .offline = true, .analyticsFile = {}});
+    LocalServicesOptions options;
+    options.deviceMemoryMB = 512;
+    options.offline = true;
+    Services s = Services::Local(options);
     EXPECT_EQ(s.device->systemMemorySizeMB(), 512);
     EXPECT_EQ(s.network->reachability(), NetworkReachability::NotReachable);
 

@@ -2,6 +2,7 @@
 // stop them.
 #include <gtest/gtest.h>
 
+#include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 
@@ -49,6 +50,22 @@ public:
         co_await WaitForEndOfFrame();
         events.push_back("eof@" + std::to_string(Time::frameCount()));
     }
+    Coroutine Counted(int n) {
+        for (int i = 0; i < n; ++i) {
+            events.push_back("count" + std::to_string(i));
+            co_await NextFrame();
+        }
+    }
+    // Schedules a call with no delay from inside a frame.
+    void Update() override {
+        if (zeroDelayFromUpdate) {
+            zeroDelayFromUpdate = false;
+            scheduledInFrame = Time::frameCount();
+            Invoke(&Timed::Tick, 0);
+        }
+    }
+    bool zeroDelayFromUpdate = false;
+    int scheduledInFrame = 0;
     bool Has(const std::string& e) const {
         return std::find(events.begin(), events.end(), e) != events.end();
     }
@@ -59,6 +76,16 @@ CSIM_REFLECT(Timed) {
     CSIM_METHOD(Hide);
     CSIM_METHOD(Sequence);
     CSIM_METHOD(Scaled);
+    CSIM_METHOD(Counted);
+}
+
+class Other : public Behaviour {
+    CSIM_CLASS(Other, Behaviour)
+public:
+    void Poke() {}
+};
+CSIM_REFLECT(Other) {
+    CSIM_METHOD(Poke);
 }
 
 struct SchedulerTest : ::testing::Test {
@@ -102,7 +129,7 @@ TEST_F(SchedulerTest, UnknownMethodIsAClearErrorAndSchedulesNothing) {
     LogCapture capture;
     t->Invoke("Tik", 0.1f);
     EXPECT_FALSE(t->IsInvoking());
-    EXPECT_TRUE(capture.contains("Timed has no method 'Tik' (known: Tick, Hide, Sequence, Scaled)"));
+    EXPECT_TRUE(capture.contains("Timed has no method 'Tik' (known: Tick, Hide, Sequence, Scaled, Counted)"));
 }
 
 TEST_F(SchedulerTest, TimeScaleZeroStopsScaledTimeButNotRealtime) {
@@ -192,6 +219,48 @@ TEST_F(SchedulerTest, EndOfFrameResumesInTheSameFrame) {
     int frame = Time::frameCount();
     world.Step();
     EXPECT_EQ(t->events, (std::vector<std::string>{"eof@" + std::to_string(frame + 1)}));
+}
+
+TEST_F(SchedulerTest, AZeroDelayRunsOnTheNextFrameNeverInTheSchedulingOne) {
+    world.Step();
+    t->zeroDelayFromUpdate = true;
+    world.Step();
+    EXPECT_TRUE(t->events.empty()) << "scheduled in Update, due at once, but not in the same frame";
+    world.Step();
+    EXPECT_EQ(t->events, (std::vector<std::string>{"Tick@" + std::to_string(t->scheduledInFrame + 1)}));
+    // Between frames, the next frame is the next Step.
+    t->events.clear();
+    t->Invoke("Tick", 0);
+    world.Step();
+    EXPECT_EQ(t->events.size(), 1u);
+}
+
+TEST_F(SchedulerTest, CoroutinesStartAndStopByMember) {
+    CoroutineHandle h = t->StartCoroutine(&Timed::Counted, 5);
+    EXPECT_TRUE(world.scheduler().IsRunning(h.id));
+    world.Step();
+    t->StopCoroutine(&Timed::Counted);
+    world.RunFrames(5);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"count0", "count1"}));
+    EXPECT_FALSE(world.scheduler().IsRunning(h.id));
+
+    // The member form knows the reflected name, so the name form stops it too, and the reverse.
+    t->events.clear();
+    t->StartCoroutine(&Timed::Scaled);
+    t->StopCoroutine("Scaled");
+    t->StartCoroutine("Counted", 3);
+    t->StopCoroutine(&Timed::Counted);
+    world.Advance(1);
+    EXPECT_EQ(t->events, (std::vector<std::string>{"count0"}));
+}
+
+TEST_F(SchedulerTest, AMemberOfAnotherClassFailsACheckAndSchedulesNothing) {
+    CheckHandler previous = SetCheckHandler(&ThrowOnCheckFailure);
+    EXPECT_THROW(t->Invoke(&Other::Poke, 1), CheckFailure);
+    SetCheckHandler([](const std::string&) {});
+    t->Invoke(&Other::Poke, 1);
+    SetCheckHandler(previous);
+    EXPECT_FALSE(t->IsInvoking());
 }
 
 }  // namespace

@@ -174,3 +174,44 @@ TEST(InputFacade, ReadsNothingWithoutAWorld) {
 
 }  // namespace
 }  // namespace engine
+
+namespace {
+
+TEST(InputPointerAxesTest, MouseAxesAndWheelReadThisFramesMovement) {
+    engine::World world;
+    auto& input = world.GetSystem<engine::InputSystem>();
+    input.InjectPointerMove({100, 100});
+    world.Step();
+    input.InjectPointerMove({130, 80});
+    input.InjectScroll(2);
+    world.Step();
+    EXPECT_FLOAT_EQ(engine::Input::GetAxis("Mouse X"), 3.0f);
+    EXPECT_FLOAT_EQ(engine::Input::GetAxis("Mouse Y"), 2.0f) << "up is positive";
+    EXPECT_FLOAT_EQ(engine::Input::GetAxisRaw("Mouse ScrollWheel"), 0.2f);
+    EXPECT_FLOAT_EQ(engine::Input::mouseScrollDelta().y, 2.0f);
+    world.Step();
+    EXPECT_FLOAT_EQ(engine::Input::GetAxis("Mouse X"), 0.0f) << "no movement this frame";
+    EXPECT_FLOAT_EQ(engine::Input::GetAxis("Mouse ScrollWheel"), 0.0f);
+}
+
+TEST(InputPointerAxesTest, TouchPhasesFollowAFinger) {
+    engine::World world;
+    auto& input = world.GetSystem<engine::InputSystem>();
+    const std::pair<void (engine::InputSystem::*)(engine::Vector2, int), engine::TouchPhase> steps[] = {
+        {&engine::InputSystem::InjectPointerDown, engine::TouchPhase::Began},
+        {&engine::InputSystem::InjectPointerMove, engine::TouchPhase::Moved},
+        {nullptr, engine::TouchPhase::Stationary},
+        {&engine::InputSystem::InjectPointerUp, engine::TouchPhase::Ended},
+    };
+    float x = 10;
+    for (const auto& [inject, phase] : steps) {
+        if (inject) (input.*inject)({x += 5, 10}, 0);
+        world.Step();
+        ASSERT_EQ(engine::Input::touchCount(), 1);
+        EXPECT_EQ(engine::Input::GetTouch(0).phase, phase);
+    }
+    world.Step();
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+}
+
+}  // namespace

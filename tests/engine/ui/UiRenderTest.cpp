@@ -114,3 +114,28 @@ TEST_F(UiRender, SelfDrawnSliderAndChildImageSlider) {
 
 }  // namespace
 }  // namespace engine::uitest
+
+namespace engine::uitest {
+namespace {
+
+TEST_F(UiTest, TextsNameTheirFace) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    const std::pair<const char*, bool> fonts[] = {{"regular", false},
+                                                  {"Arial", false},
+                                                  {"bold", true},
+                                                  {"Roboto-Bold", true},
+                                                  {"DejaVu Sans BOLD", true}};
+    for (const auto& [font, bold] : fonts) {
+        Text* t = MakeRect("T", canvas, {0, 0, 100, 20})->AddComponent<Text>();
+        t->text = font;
+        t->font = font;
+    }
+    UiDrawList list;
+    BuildUiDrawList(world, list);
+    ASSERT_EQ(list.cmds.size(), std::size(fonts));
+    for (size_t i = 0; i < std::size(fonts); ++i)
+        EXPECT_EQ(std::get<UiTextCmd>(list.cmds[i].cmd).bold, fonts[i].second) << fonts[i].first;
+}
+
+}  // namespace
+}  // namespace engine::uitest

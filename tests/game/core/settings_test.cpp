@@ -1,5 +1,5 @@
 // Sound, music, input and device-class settings of the menu, the audio manager and the control
-// selector, on small code-built fixtures.
+// selector, on small scenes loaded from inline JSON.
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSystem.h"
@@ -12,6 +12,7 @@
 #include "game/core/Keys.h"
 #include "game/core/controllerSelection.h"
 #include "game/menu/MenuScript.h"
+#include "support/SceneFixture.h"
 
 namespace game {
 namespace {
@@ -33,65 +34,54 @@ TEST(DeviceClassTest, BoundsAreInclusiveAsWritten) {
     }
 }
 
-// A menu with the settings panel: marks, toggle images and labels, click and music sources.
+// A menu with the settings panel, as a scene file would wire it: marks, toggle images and
+// labels, click and music sources.
+constexpr const char* kMenuScene = R"({"objects": [
+  {"name": "Music", "components": {"AudioSource": {"clip": "asset:music", "loop": true, "playOnAwake": false}}},
+  {"name": "Click", "components": {"AudioSource": {"clip": "asset:click", "playOnAwake": false}}},
+  {"name": "Menu", "components": {"MenuScript": {
+     "arrowpointr": "/Marks/Arrow", "steerpointr": "/Marks/Steer", "TiltPointr": "/Marks/Tilt",
+     "soundimg": "/SoundImg", "musicimg": "/MusicImg",
+     "soundOn": "asset:generated:#00FF00", "soundOff": "asset:generated:#FF0000",
+     "musicOn": "asset:generated:#0000FF", "musicOff": "asset:generated:#FFFF00",
+     "SoundONText": "/Labels/SoundON", "SoundOFFText": "/Labels/SoundOFF",
+     "MusicONText": "/Labels/MusicON", "MusicOFFText": "/Labels/MusicOFF",
+     "BtnSound": "/Click", "Menubackgroundmusic": "/Music"}}},
+  {"name": "Marks", "children": [
+    {"name": "Arrow", "components": {"Image": {}}},
+    {"name": "Steer", "components": {"Image": {}}},
+    {"name": "Tilt", "components": {"Image": {}}}]},
+  {"name": "SoundImg", "components": {"Image": {}}},
+  {"name": "MusicImg", "components": {"Image": {}}},
+  {"name": "Labels", "children": [
+    {"name": "SoundON"}, {"name": "SoundOFF"}, {"name": "MusicON"}, {"name": "MusicOFF"}]}
+]})";
+
 struct MenuFixture : ::testing::Test {
     RecordingAudioOutput audio;  // outlives the world that plays into it
-    std::vector<std::unique_ptr<Object>> assets;
-    World world;
+    engine::testing::SceneFixture scene;
+    World& world = scene.world;
     MenuScript* menu = nullptr;
     Image *arrow = nullptr, *steer = nullptr, *tilt = nullptr, *soundimg = nullptr, *musicimg = nullptr;
     GameObject *soundOnText = nullptr, *soundOffText = nullptr, *musicOnText = nullptr,
                *musicOffText = nullptr;
 
-    template <class T, class... A>
-    T* Asset(A&&... a) {
-        assets.push_back(std::make_unique<T>(std::forward<A>(a)...));
-        return static_cast<T*>(assets.back().get());
-    }
-    Image* NewImage(const char* name) { return world.CreateGameObject(name)->AddComponent<Image>(); }
-
-    void Build() {
+    /// Loads the menu scene (plus `extra` root objects) and runs the first frame.
+    void Build(const std::string& extra = {}) {
         world.GetSystem<AudioSystem>().SetOutput(&audio);
-        GameObject* go = world.CreateGameObject("Menu");
-        {
-            World::ConstructionScope scope(world);
-            menu = go->AddComponent<MenuScript>();
-            arrow = NewImage("Arrow");
-            steer = NewImage("Steer");
-            tilt = NewImage("Tilt");
-            soundimg = NewImage("SoundImg");
-            musicimg = NewImage("MusicImg");
-            soundOnText = world.CreateGameObject("SoundON");
-            soundOffText = world.CreateGameObject("SoundOFF");
-            musicOnText = world.CreateGameObject("MusicON");
-            musicOffText = world.CreateGameObject("MusicOFF");
-            auto* click = world.CreateGameObject("Click")->AddComponent<AudioSource>();
-            click->playOnAwake = false;
-            click->clip = Asset<AudioClip>("click", std::vector<float>(2000, 0.f), 22050);
-            auto* music = world.CreateGameObject("Music")->AddComponent<AudioSource>();
-            music->playOnAwake = false;
-            music->loop = true;
-            music->clip = Asset<AudioClip>("music", std::vector<float>(22050, 0.f), 22050);
-            menu->arrowpointr = arrow;
-            menu->steerpointr = steer;
-            menu->TiltPointr = tilt;
-            menu->soundimg = soundimg;
-            menu->musicimg = musicimg;
-            menu->soundOn = Asset<Sprite>("soundOn", Ref<Texture>());
-            menu->soundOff = Asset<Sprite>("soundOff", Ref<Texture>());
-            menu->musicOn = Asset<Sprite>("musicOn", Ref<Texture>());
-            menu->musicOff = Asset<Sprite>("musicOff", Ref<Texture>());
-            menu->SoundONText = soundOnText;
-            menu->SoundOFFText = soundOffText;
-            menu->MusicONText = musicOnText;
-            menu->MusicOFFText = musicOffText;
-            menu->BtnSound = click;
-            menu->Menubackgroundmusic = music;
-        }
-        std::vector<GameObject*> roots;
-        for (const SceneRecord* s : world.scenes()) roots = s->roots;
-        world.ActivateNew(roots);
-        world.Step();
+        std::string doc = kMenuScene;
+        if (!extra.empty()) doc.insert(doc.rfind(']'), "," + extra);
+        ASSERT_TRUE(scene.LoadAndStart(doc));
+        menu = scene.Script<MenuScript>("/Menu");
+        arrow = scene.Script<Image>("/Marks/Arrow");
+        steer = scene.Script<Image>("/Marks/Steer");
+        tilt = scene.Script<Image>("/Marks/Tilt");
+        soundimg = scene.Script<Image>("/SoundImg");
+        musicimg = scene.Script<Image>("/MusicImg");
+        soundOnText = scene.Object("/Labels/SoundON");
+        soundOffText = scene.Object("/Labels/SoundOFF");
+        musicOnText = scene.Object("/Labels/MusicON");
+        musicOffText = scene.Object("/Labels/MusicOFF");
     }
     int Clicks() const { return audio.CountPlays("click"); }
 };
@@ -185,30 +175,19 @@ TEST_F(MenuFixture, DeviceClassIsWrittenAndAppliedOnEveryMenuStart) {
     EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
 }
 
-// The audio manager's own toggle pair and the control selector.
+// The audio manager's own toggle pair and the control selector, beside the menu.
 struct AudioManagerFixture : MenuFixture {
     AudioManager* manager = nullptr;
-    void BuildManager() {
-        Build();
-        GameObject* go = world.CreateGameObject("AudioManager");
-        AudioSource* sfx = nullptr;
-        {
-            World::ConstructionScope scope(world);
-            manager = go->AddComponent<AudioManager>();
-            sfx = world.CreateGameObject("Sfx")->AddComponent<AudioSource>();
-            sfx->playOnAwake = false;
-            manager->soundGo = sfx;
-            manager->buttonClick = Asset<AudioClip>("click", std::vector<float>(2000, 0.f), 22050);
-            manager->musicGo = menu->Menubackgroundmusic;
-            manager->soundImage = soundimg->gameObject();
-            manager->musicImage = musicimg->gameObject();
-            manager->soundOn = menu->soundOn;
-            manager->soundOff = menu->soundOff;
-            manager->musicOn = menu->musicOn;
-            manager->musicOff = menu->musicOff;
-        }
-        world.ActivateNew({go, sfx->gameObject()});
-        world.Step();
+    void BuildManager(const std::string& extra = {}) {
+        std::string objects = R"({"name": "Sfx", "components": {"AudioSource": {"playOnAwake": false}}},
+          {"name": "AudioManager", "components": {"AudioManager": {
+             "soundGo": "/Sfx", "buttonClick": "asset:click", "musicGo": "/Music",
+             "soundImage": "/SoundImg", "musicImage": "/MusicImg",
+             "soundOn": "asset:generated:#00FF00", "soundOff": "asset:generated:#FF0000",
+             "musicOn": "asset:generated:#0000FF", "musicOff": "asset:generated:#FFFF00"}}})";
+        if (!extra.empty()) objects += "," + extra;
+        Build(objects);
+        manager = scene.Script<AudioManager>("/AudioManager");
     }
 };
 
@@ -232,11 +211,16 @@ TEST_F(AudioManagerFixture, TheTwoTogglePairsAreIndependent) {
 }
 
 TEST_F(AudioManagerFixture, ChangeControllerUsesItsOwnOrder) {
-    BuildManager();
-    GameObject* go = world.CreateGameObject("Selector");
-    auto* sel = go->AddComponent<controllerSelection>();
-    std::vector<Image*> marks = {NewImage("Wheel"), NewImage("Buttons"), NewImage("TiltMark")};
-    for (Image* m : marks) sel->BgImg.emplace_back(m);
+    BuildManager(R"({"name": "Selector", "components": {"controllerSelection": {
+                       "BgImg": ["/Choices/Wheel", "/Choices/Buttons", "/Choices/TiltMark"]}}},
+                    {"name": "Choices", "children": [{"name": "Wheel", "components": {"Image": {}}},
+                                                     {"name": "Buttons", "components": {"Image": {}}},
+                                                     {"name": "TiltMark", "components": {"Image": {}}}]})");
+    auto* sel = scene.Script<controllerSelection>("/Selector");
+    ASSERT_NE(sel, nullptr);
+    std::vector<Image*> marks = {scene.Script<Image>("/Choices/Wheel"),
+                                 scene.Script<Image>("/Choices/Buttons"),
+                                 scene.Script<Image>("/Choices/TiltMark")};
     struct Case {
         int option;
         VehicleInputMode mode;

@@ -225,8 +225,8 @@ TEST_F(LevelOutcomes, LeavingOperationsWriteTheirKeysAndLoad) {
         (gm().*c.op)();
         EXPECT_TRUE(gm().LoadingScrn->activeSelf());
         EXPECT_EQ(Time::timeScale(), 1);
+        EXPECT_EQ(Int(c.key), c.value);  // as written, before the menu starts and serves it
         world.RunFrames(2);
-        EXPECT_EQ(Int(c.key), c.value);
         EXPECT_EQ(scenes().activeScene().buildIndex, c.scene);
     }
 }

@@ -144,13 +144,14 @@ TEST_F(Placement, StuntUsesTheStuntCameraAndRespawnsAtTheStart) {
 TEST_F(Placement, FreeRoamButtonsWriteOneEntryKeyAndLoadTheMenu) {
     Play(Mode::Forklift, 1);
     gm().CraneButton();
-    world.RunFrames(2);
-    EXPECT_EQ(scenes().activeScene().buildIndex, 1);
+    // The keys as written, before the menu starts and serves them.
     EXPECT_EQ(Int(keys::CraneModeSt), 1);
     for (auto key :
          {keys::ForkliftModeSt, keys::AutoExcavatorModeSt, keys::ExcavatorModeSt, keys::LoaderModeSt,
           keys::RoadConstructionModeSt, keys::HouseConstructionModeSt, keys::StuntModeSt})
         EXPECT_EQ(Int(key, -1), 0) << key;
+    world.RunFrames(2);
+    EXPECT_EQ(scenes().activeScene().buildIndex, 1);
 }
 
 }  // namespace
