@@ -27,6 +27,7 @@
 #include "game/level/props/SimpleCameraRotate.h"
 #include "game/level/props/lookatcamera.h"
 #include "game/level/props/textureMovingg.h"
+#include "support/SceneFixture.h"
 
 namespace game::propstest {
 
@@ -49,24 +50,17 @@ const char* Json(bool b) {
     return b ? "true" : "false";
 }
 
-struct Props : ::testing::Test {
-    World world;
+struct Props : ::testing::Test, engine::testing::SceneFixture {
     Props() { world.MakeCurrent(); }
+    /// Loads a list of root objects as the fixture scene.
     void Load(std::string_view objectsJson) {
-        const std::string doc = std::string(R"({"objects": )") + std::string(objectsJson) + "}";
-        auto r =
-            world.GetSystem<SceneSystem>().LoadFromString(doc, "PropsFixture.json", LoadSceneMode::Single);
-        ASSERT_TRUE(r.ok) << r.ErrorText();
+        ASSERT_TRUE(
+            SceneFixture::Load(std::string(R"({"objects": )") + std::string(objectsJson) + "}", "Props"));
     }
-    GameObject* At(std::string_view path) {
-        GameObject* go = world.FindByPath(path);
-        EXPECT_NE(go, nullptr) << path;
-        return go;
-    }
+    GameObject* At(std::string_view path) { return Object(path); }
     template <class T>
     T* Get(std::string_view path) {
-        GameObject* go = At(path);
-        return go ? go->GetComponent<T>() : nullptr;
+        return Script<T>(path);
     }
     bool Active(std::string_view path) { return At(path)->activeSelf(); }
 };
@@ -376,6 +370,26 @@ TEST_F(Props, CameraRotateTurnsOnlyWhilePressedAndSetsTheFollowDamping) {
     EXPECT_FLOAT_EQ(Get<SmoothFollow>("/Follow")->rotationDamping, 0);
     world.Advance(0.5f);
     EXPECT_FLOAT_EQ(rotate->Xrotation, -67);
+}
+
+TEST_F(Props, CameraRotateFollowsAPointerDragOnItsArea) {
+    Load(kRotate);
+    world.RunFrames(1);
+    auto* rotate = Get<CameraRotate>("/Pivot");
+    rotate->Xrotation = -100;
+    rotate->Click1();
+    Input::InjectPointerDown({600, 300});
+    world.RunFrames(1);
+    EXPECT_FLOAT_EQ(rotate->Xrotation, -100);
+    // 100 reference pixels to the left in one frame: "Mouse X" reads -10.
+    Input::InjectPointerMove({500, 300});
+    world.RunFrames(1);
+    EXPECT_NEAR(rotate->Xrotation, -100 - 10 * 75 * Time::deltaTime(), 1e-3f);
+    EXPECT_NEAR(At("/Pivot")->transform()->eulerAngles().y, 360 + rotate->Xrotation, 1e-2f);
+    Input::InjectPointerUp({500, 300});
+    rotate->click2();
+    world.RunFrames(1);
+    EXPECT_FALSE(rotate->clicked);
 }
 
 TEST_F(Props, CameraRotateStaysWithinItsLimits) {
