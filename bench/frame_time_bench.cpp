@@ -81,12 +81,13 @@ private:
     }
 };
 
-void BM_SceneFrame(benchmark::State& state, const std::string& scene) {
+void BM_SceneFrame(benchmark::State& state, const std::string& scene, const std::string& contentRoot) {
     engine::SetLogLevel("warn");
     engine::World world;
     PhaseTimes times;
     world.GetSystem<PhaseOpener>().times = &times;
     world.GetSystem<PhaseCloser>().times = &times;
+    if (!contentRoot.empty()) world.GetSystem<engine::SceneSystem>().SetContentRoot(contentRoot);
     const engine::SceneLoadResult loaded = world.GetSystem<engine::SceneSystem>().LoadNow(scene);
     if (!loaded.ok) {
         state.SkipWithError(("cannot load " + scene + ": " + loaded.ErrorText()).c_str());
@@ -98,7 +99,7 @@ void BM_SceneFrame(benchmark::State& state, const std::string& scene) {
     world.RunFrames(120);
     times = PhaseTimes{};
 
-    double stepSeconds = 0, renderDataSeconds = 0;
+    double stepSeconds = 0, renderDataSeconds = 0, sceneDataSeconds = 0;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         times.Begin();
@@ -106,8 +107,10 @@ void BM_SceneFrame(benchmark::State& state, const std::string& scene) {
         times.Switch(kOtherSystems);
         const Clock::time_point stepped = Clock::now();
         engine::BuildRenderFrame(world, frame);
+        const Clock::time_point sceneBuilt = Clock::now();
         engine::BuildUiDrawList(world, ui);
         const Clock::time_point built = Clock::now();
+        sceneDataSeconds += std::chrono::duration<double>(sceneBuilt - stepped).count();
         stepSeconds += std::chrono::duration<double>(stepped - start).count();
         renderDataSeconds += std::chrono::duration<double>(built - stepped).count();
         benchmark::DoNotOptimize(frame);
@@ -124,11 +127,17 @@ void BM_SceneFrame(benchmark::State& state, const std::string& scene) {
     state.counters["other_systems_us"] = perFrame(times.seconds[kOtherSystems]);
     state.counters["step_us"] = perFrame(stepSeconds);
     state.counters["render_data_us"] = perFrame(renderDataSeconds);
+    state.counters["scene_data_us"] = perFrame(sceneDataSeconds);  // BuildRenderFrame alone
     state.counters["frame_us"] = perFrame(stepSeconds + renderDataSeconds);
     state.counters["draw_items"] = static_cast<double>(frame.items.size());
     state.counters["ui_cmds"] = static_cast<double>(ui.cmds.size());
 }
-BENCHMARK_CAPTURE(BM_SceneFrame, MainMenu, std::string("MainMenu"))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SceneFrame, Splash, std::string("Splash"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, MainMenu, std::string("MainMenu"), std::string())
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SceneFrame, Splash, std::string("Splash"), std::string())->Unit(benchmark::kMicrosecond);
+// 2,000 crates and drums, 30 machines and the sun with shadows. The budget for render_data_us is 500;
+// bench/window_frame_time.sh reports the windowed frame of the same scene beside it.
+BENCHMARK_CAPTURE(BM_SceneFrame, BenchSite, std::string("BenchSite"), std::string(CSIM_BENCH_FIXTURES))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

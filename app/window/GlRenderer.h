@@ -43,10 +43,12 @@ private:
 /// Draws a RenderFrame with OpenGL 3.3 core. Needs a current GL context.
 ///
 /// The world is left-handed (y up, z forward); the view matrix flips z so GL sees a right-handed
-/// space, which keeps the meshes' counter-clockwise front faces. Meshes use Lambert lighting from one
-/// directional light plus ambient, or none when unlit; fog is linear from 40% of the far clip to the
-/// far clip. Opaque meshes and outlines first, then transparent meshes back to front, then sprites by
-/// sorting order, then particles.
+/// space, which keeps the meshes' counter-clockwise front faces. Per camera: a gradient sky with the
+/// sun disc (or the clear colour), opaque meshes lit by the sun with cascaded PCF shadows and
+/// hemisphere ambient, glow outlines, transparent meshes back to front, lines, sprites by sorting
+/// order, then particles. Lighting runs in linear space and writes sRGB. Fog runs to the far clip,
+/// which the quality level's draw distance caps; the quality level also sets the shadow map and the
+/// multisampling of the offscreen scene buffer.
 class GlRenderer {
 public:
     GlRenderer() = default;
@@ -59,6 +61,9 @@ public:
     void render(const engine::RenderFrame& frame, int framebufferWidth, int framebufferHeight);
     GlTextureCache& textures() { return textures_; }
 
+    /// Draw calls of the last frame, shadow passes included.
+    int drawCalls() const { return drawCalls_; }
+
 private:
     struct GpuMesh {
         unsigned int vao = 0, vbo = 0, ibo = 0;
@@ -69,31 +74,64 @@ private:
     };
     struct MeshProgram {
         unsigned int id = 0;
-        int model = -1, view = -1, proj = -1, normalMat = -1, uvST = -1, outline = -1, tex = -1, color = -1,
-            mode = -1, lightDir = -1, lightColor = -1, ambient = -1, fog = -1, fogColor = -1;
+        int model = -1, view = -1, proj = -1, normalMat = -1, uvST = -1, outline = -1, tex = -1, detail = -1,
+            detailScale = -1, shadow = -1, color = -1, mode = -1, lightDir = -1, lightColor = -1,
+            ambientSky = -1, ambientGround = -1, cameraPos = -1, fog = -1, fogColor = -1, cascades = -1,
+            shadowMat = -1, shadowTexel = -1, shadowNormalOffset = -1, pcf = -1, shadowFade = -1,
+            shadowStrength = -1, receiveShadows = -1, specular = -1;
     };
-    struct ParticleProgram {
+    struct SimpleProgram {
         unsigned int id = 0;
         int view = -1, proj = -1, tex = -1, fog = -1, fogColor = -1;
     };
+    struct SkyProgram {
+        unsigned int id = 0;
+        int invViewProj = -1, cameraPos = -1, zenith = -1, horizon = -1, ground = -1, sunDir = -1,
+            sunColor = -1, sunSize = -1;
+    };
     struct CameraSetup;
+    struct ShadowSetup;
 
     GpuMesh upload(const engine::MeshData& mesh);
     void release(GpuMesh& mesh);
     const GpuMesh& meshFor(const engine::DrawItem& item);
+    void ensureTargets(const engine::RenderQuality& quality, int fbWidth, int fbHeight);
+    void renderShadows(const engine::RenderFrame& frame, const engine::CameraView& camera, float aspect);
     void renderCamera(const engine::RenderFrame& frame, const engine::CameraView& camera, int fbWidth,
                       int fbHeight);
-    void drawMesh(const GpuMesh& mesh, const float* model, const engine::Color& color, unsigned int texture,
-                  const engine::Vector2& offset, const engine::Vector2& scale, int mode, float outline);
+    void drawMesh(const GpuMesh& mesh, const engine::DrawItem& item, const engine::Color& color, int mode,
+                  float outline);
+    void drawSky(const engine::RenderFrame& frame, const engine::CameraView& camera,
+                 const CameraSetup& setup);
+    void drawLines(const engine::RenderFrame& frame, const engine::CameraView& camera,
+                   const CameraSetup& setup);
     void drawParticles(const engine::RenderFrame& frame, const CameraSetup& setup);
 
     MeshProgram mesh_;
-    ParticleProgram particle_;
+    SimpleProgram particle_, line_;
+    SkyProgram sky_;
+    unsigned int depthProgram_ = 0;
+    int depthMvp_ = -1;
     std::array<GpuMesh, 6> primitives_{};
     std::unordered_map<const engine::MeshData*, GpuMesh> custom_;
     unsigned int particleVao_ = 0, particleVbo_ = 0, particleTexture_ = 0;
+    unsigned int lineVao_ = 0, lineVbo_ = 0, skyVao_ = 0;
+    // Shadow atlas: the cascades side by side.
+    unsigned int shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0, shadowCascades_ = 0;
+    std::array<float, 16 * 3> shadowMats_{};
+    std::array<float, 3> shadowNormalOffsets_{};
+    float shadowDistance_ = 0;
+    bool shadowsThisFrame_ = false;
+    // Offscreen multisampled scene buffer, resolved into the window's framebuffer.
+    unsigned int msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+    int msaaSamples_ = 0, msaaWidth_ = 0, msaaHeight_ = 0;
+    engine::RenderQuality quality_;
+    int qualityOverride_ = -1;
+    bool softwareGl_ = false;
     GlTextureCache textures_;
     uint64_t frame_ = 0;
+    int drawCalls_ = 0;
     bool ready_ = false;
     bool reportedError_ = false;
 };

@@ -130,7 +130,10 @@ private:
     }
 
     void Draw() {
-        engine::BuildRenderFrame(world_, frame_);
+        // F3 shows colliders and triggers as wireframes.
+        if (world_.GetSystem<engine::InputSystem>().GetKeyDown("F3"))
+            renderOptions_.debugColliders = !renderOptions_.debugColliders;
+        engine::BuildRenderFrame(world_, frame_, renderOptions_);
         engine::BuildUiDrawList(world_, ui_);
         engine::AppendServiceOverlay(world_.services(), world_.time().unscaledTime, ui_);
         window_.render(frame_, ui_);
@@ -142,6 +145,7 @@ private:
     std::set<int> overlayPointers_;
     std::set<std::string> overlayKeys_;
     engine::RenderFrame frame_;
+    engine::RenderFrameOptions renderOptions_;
     engine::UiDrawList ui_;
     Recorder* recorder_ = nullptr;
 };

@@ -10,6 +10,8 @@ CSIM_REFLECT(Light) {
     CSIM_FIELD(intensity);
     CSIM_FIELD(range);
     CSIM_FIELD(spotAngle);
+    CSIM_FIELD(shadows);
+    CSIM_FIELD(shadowStrength);
 }
 
 }  // namespace engine

@@ -21,6 +21,9 @@ enum class PrimitiveType { Box, Cylinder, Sphere, Capsule, Plane, Quad };
 struct MeshData {
     std::vector<Vector3> positions, normals;
     std::vector<Vector2> uvs;
+    /// Optional, one per vertex: rgb, and alpha 1 for paint (times the material colour) or 0 for a
+    /// fixed colour. Missing means white paint.
+    std::vector<Color> colors;
     std::vector<uint32_t> indices;
     Vector3 boundsMin, boundsMax;
     uint64_t version = 0;  ///< bump after changing the contents so renderers re-upload

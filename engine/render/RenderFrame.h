@@ -31,6 +31,24 @@ struct DrawItem {
     float outlineWidth = 0;
     Color outlineColor;
     uint32_t layerBit = 1;
+    bool castShadows = true, receiveShadows = true;
+    /// A second texture multiplied in at `detailScale` times the main tiling (ground grain that shows
+    /// motion close up); null for none.
+    const TextureData* detailTexture = nullptr;
+    float detailScale = 8;
+    /// World-space bounding sphere of the mesh, for draw-distance and shadow culling.
+    Vector3 boundsCentreWorld;
+    float boundsRadius = 1;
+};
+
+/// A polyline of `count` points from `first` in RenderFrame::linePoints (world space), drawn as a
+/// camera-facing ribbon `width` metres wide; width 0 draws one-pixel lines.
+struct LineItem {
+    uint32_t first = 0, count = 0;
+    float width = 0.1f;
+    Color color = Color::white();
+    bool loop = false;
+    uint32_t layerBit = 1;
 };
 
 /// A unit quad centred on the origin in XY (facing -z), alpha blended after the meshes in ascending
@@ -65,6 +83,12 @@ struct CameraView {
     uint32_t cullingMask = ~0u;
     bool fog = true;
     Color fogColor{0.5f, 0.5f, 0.5f, 1};
+    /// A gradient sky (zenith, horizon, below the horizon) with a sun disc `sunSize` radians across;
+    /// drawn instead of the flat background when `sky` is set. Fog then takes the horizon colour.
+    bool sky = false;
+    Color skyZenith{0.24f, 0.45f, 0.78f, 1}, skyHorizon{0.74f, 0.84f, 0.93f, 1},
+        skyGround{0.42f, 0.40f, 0.37f, 1};
+    float sunSize = 0.045f;
 };
 
 /// One directional light; `directionWorld` is the way the light travels.
@@ -73,6 +97,23 @@ struct LightData {
     Color color = Color::white();
     float intensity = 1;
     Color ambient{0.35f, 0.38f, 0.42f, 1};
+    /// Hemisphere ambient: surfaces facing up take `ambient`, facing down `ambientGround`.
+    Color ambientGround{0.22f, 0.2f, 0.17f, 1};
+    bool shadows = true;
+    float shadowStrength = 1;  ///< 0 no darkening .. 1 only ambient light in shadow
+};
+
+/// What the device's quality level (0 lowest .. 5 highest) asks of the renderer.
+struct RenderQuality {
+    int level = 5;
+    int shadowMapSize = 2048;  ///< pixels per cascade side; 0 draws no shadows
+    int shadowCascades = 2;
+    float shadowDistance = 150;  ///< metres from the camera
+    int pcfRadius = 2;           ///< PCF kernel (2r+1)^2 taps
+    int msaaSamples = 4;
+    float drawDistance = 1000;  ///< metres; caps every camera's far clip (and so its fog)
+
+    static RenderQuality ForLevel(int level);
 };
 
 /// Everything a renderer needs for one frame, independent of any graphics API.
@@ -81,7 +122,16 @@ struct RenderFrame {
     std::vector<DrawItem> items;
     std::vector<SpriteItem> sprites;
     std::vector<ParticleItem> particles;
+    std::vector<LineItem> lines;
+    std::vector<Vector3> linePoints;
     LightData light;
+    RenderQuality quality;
+};
+
+/// What BuildRenderFrame adds beyond the scene's own renderers.
+struct RenderFrameOptions {
+    /// Colliders as green and triggers as orange wireframes (the window's F3).
+    bool debugColliders = false;
 };
 
 }  // namespace engine

@@ -1,14 +1,21 @@
 #include "engine/render/RenderFrameBuilder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Skybox.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/services/DeviceService.h"
+#include "engine/services/Services.h"
 
 namespace engine {
 
@@ -38,31 +45,183 @@ CameraView MakeView(const Camera& cam, const RenderSettings& settings) {
     v.cullingMask = static_cast<uint32_t>(cam.cullingMask);
     v.fog = settings.fogEnabled;
     v.fogColor = settings.fogColorValue;
+    if (cam.clearFlags == CameraClearFlags::Skybox) {
+        v.sky = true;
+        const Material* sky = settings.skyboxMaterial.get();
+        if (const auto* own = cam.gameObject()->GetComponent<Skybox>();
+            own && own->isActiveAndEnabled() && own->material)
+            sky = own->material.get();
+        if (sky && sky->HasProperty("_SkyTint")) {
+            v.skyZenith = sky->GetColor("_SkyTint");
+            if (sky->HasProperty("_HorizonColor")) v.skyHorizon = sky->GetColor("_HorizonColor");
+            if (sky->HasProperty("_GroundColor")) v.skyGround = sky->GetColor("_GroundColor");
+            if (sky->HasProperty("_SunSize")) v.sunSize = sky->GetFloat("_SunSize");
+        } else {
+            // No sky material: a gradient around the camera's background colour.
+            const Color b = cam.backgroundColor;
+            v.skyZenith = Color{b.r * 0.55f, b.g * 0.7f, b.b * 0.95f, 1};
+            v.skyHorizon = Color::Lerp(b, Color::white(), 0.45f);
+        }
+    }
     return v;
 }
 
-DrawItem MakeItem(const MeshRenderer& r) {
-    DrawItem item;
-    item.mesh = r.primitive();
-    item.customMesh = r.customMesh.get();
-    item.modelWorld = r.transform()->localToWorldMatrix();
-    item.layerBit = LayerBit(&r);
-    const Material* m = r.sharedMaterial.get();
-    if (!m) return item;
+// What a material gives a draw item; worked out once per material per frame.
+struct MaterialBits {
+    Color color = Color::white();
+    Color paint = Color::white();  ///< the material colour whatever the shader, for toolkit paint
+    const TextureData* texture = nullptr;
+    Vector2 texOffset{0, 0}, texScale{1, 1};
+    bool unlit = false;
+    float outlineWidth = 0;
+    Color outlineColor;
+    const TextureData* detail = nullptr;
+    float detailScale = 8;
+};
+
+MaterialBits BitsOf(const Material* m) {
+    MaterialBits b;
+    if (!m) return b;
     const Shader* s = m->shaderPtr();
     // Shaders without a colour property draw the texture as it is.
-    item.color = !s || s->HasProperty("_Color") ? m->color : Color::white();
-    if (const Texture* tex = m->mainTexture.get()) item.texture = &tex->data;
-    item.texOffset = m->mainTextureOffset;
-    item.texScale = m->mainTextureScale;
-    if (s) {
-        item.unlit = s->unlit();
-        if (s->outline()) {
-            item.outlineWidth = m->GetFloat("_Outline");
-            item.outlineColor = m->GetColor("_OutlineColor");
-        }
+    b.color = !s || s->HasProperty("_Color") ? m->color : Color::white();
+    b.paint = m->color;
+    if (const Texture* tex = m->mainTexture.get()) b.texture = &tex->data;
+    b.texOffset = m->mainTextureOffset;
+    b.texScale = m->mainTextureScale;
+    if (s) b.unlit = s->unlit();
+    // The outline shader, or any material with the OUTLINE keyword (glowing hints).
+    if ((s && s->outline()) || m->IsKeywordEnabled("OUTLINE")) {
+        b.outlineWidth = m->GetFloat("_Outline");
+        if (b.outlineWidth <= 0) b.outlineWidth = 0.04f;
+        b.outlineColor = m->HasProperty("_OutlineColor") ? m->GetColor("_OutlineColor") : Color::yellow();
     }
+    if (const Texture* detail = m->GetTexture("_DetailAlbedoMap")) {
+        b.detail = &detail->data;
+        if (m->HasProperty("_DetailScale")) b.detailScale = m->GetFloat("_DetailScale");
+    }
+    return b;
+}
+
+void SetBounds(DrawItem& item, const MeshData& mesh) {
+    const Matrix4x4& m = item.modelWorld;
+    const Vector3 c = (mesh.boundsMin + mesh.boundsMax) * 0.5f;
+    const float half = (mesh.boundsMax - mesh.boundsMin).magnitude() * 0.5f;
+    const float sx = m.m[0] * m.m[0] + m.m[1] * m.m[1] + m.m[2] * m.m[2];
+    const float sy = m.m[4] * m.m[4] + m.m[5] * m.m[5] + m.m[6] * m.m[6];
+    const float sz = m.m[8] * m.m[8] + m.m[9] * m.m[9] + m.m[10] * m.m[10];
+    item.boundsCentreWorld = m.MultiplyPoint3x4(c);
+    item.boundsRadius = half * std::sqrt(std::max({sx, sy, sz}));
+}
+
+DrawItem MakeItem(const MeshRenderer& r, const MaterialBits& b) {
+    DrawItem item;
+    item.customMesh = r.customMesh.get();
+    if (!item.customMesh) item.mesh = r.primitive();
+    item.modelWorld = r.transform()->localToWorldMatrix();
+    item.layerBit = LayerBit(&r);
+    item.castShadows = r.castShadows;
+    item.receiveShadows = r.receiveShadows;
+    // Toolkit meshes mark paint per vertex: it takes the material colour under any shader, so a part
+    // switched to a highlight shader and back keeps the vehicle's colour.
+    item.color = item.customMesh && !item.customMesh->colors.empty() ? b.paint : b.color;
+    item.texture = b.texture;
+    item.texOffset = b.texOffset;
+    item.texScale = b.texScale;
+    item.unlit = b.unlit;
+    item.outlineWidth = b.outlineWidth;
+    item.outlineColor = b.outlineColor;
+    item.detailTexture = b.detail;
+    item.detailScale = b.detailScale;
+    SetBounds(item, item.customMesh ? *item.customMesh : GetPrimitiveMesh(item.mesh));
     return item;
+}
+
+void AddLine(RenderFrame& out, const LineRenderer& r) {
+    if (r.positions.size() < 2) return;
+    LineItem line;
+    line.first = static_cast<uint32_t>(out.linePoints.size());
+    line.count = static_cast<uint32_t>(r.positions.size());
+    line.width = std::max(0.0f, r.width);
+    line.color = r.color;
+    if (const Material* m = r.sharedMaterial.get()) line.color = line.color * m->color;
+    line.loop = r.loop;
+    line.layerBit = LayerBit(&r);
+    if (r.useWorldSpace) {
+        out.linePoints.insert(out.linePoints.end(), r.positions.begin(), r.positions.end());
+    } else {
+        const Matrix4x4 m = r.transform()->localToWorldMatrix();
+        for (const Vector3& p : r.positions) out.linePoints.push_back(m.MultiplyPoint3x4(p));
+    }
+    out.lines.push_back(line);
+}
+
+void AddWire(RenderFrame& out, const std::vector<Vector3>& points, bool loop, Color color) {
+    LineItem line;
+    line.first = static_cast<uint32_t>(out.linePoints.size());
+    line.count = static_cast<uint32_t>(points.size());
+    line.width = 0;
+    line.color = color;
+    line.loop = loop;
+    line.layerBit = ~0u;
+    out.linePoints.insert(out.linePoints.end(), points.begin(), points.end());
+    out.lines.push_back(line);
+}
+
+// A circle of `radius` around `centre` in the plane of the unit vectors a and b.
+std::vector<Vector3> Circle(const Matrix4x4& m, Vector3 centre, Vector3 a, Vector3 b, float radius) {
+    std::vector<Vector3> pts;
+    constexpr int kSegments = 24;
+    for (int i = 0; i < kSegments; ++i) {
+        const float t = 2 * Mathf::PI * i / kSegments;
+        pts.push_back(m.MultiplyPoint3x4(centre + (a * std::cos(t) + b * std::sin(t)) * radius));
+    }
+    return pts;
+}
+
+void AddColliderWire(RenderFrame& out, const Collider& c) {
+    const Color color = c.isTrigger ? Color{1, 0.55f, 0.1f, 1} : Color{0.2f, 1, 0.3f, 1};
+    const Transform* t = c.transform();
+    const Matrix4x4 m = t->localToWorldMatrix();
+    const auto box = [&](Vector3 centre, Vector3 size) {
+        const Vector3 h = size * 0.5f;
+        const auto corner = [&](float x, float y, float z) {
+            return m.MultiplyPoint3x4(centre + Vector3{h.x * x, h.y * y, h.z * z});
+        };
+        AddWire(out, {corner(-1, -1, -1), corner(1, -1, -1), corner(1, -1, 1), corner(-1, -1, 1)}, true,
+                color);
+        AddWire(out, {corner(-1, 1, -1), corner(1, 1, -1), corner(1, 1, 1), corner(-1, 1, 1)}, true, color);
+        for (float x : {-1.0f, 1.0f})
+            for (float z : {-1.0f, 1.0f}) AddWire(out, {corner(x, -1, z), corner(x, 1, z)}, false, color);
+    };
+    if (const auto* b = dynamic_cast<const BoxCollider*>(&c)) {
+        box(b->center, b->size);
+    } else if (const auto* s = dynamic_cast<const SphereCollider*>(&c)) {
+        // The radius scales with the largest axis; draw in world units around the world centre.
+        const Vector3 ls = t->lossyScale();
+        const float r = s->radius * std::max({std::abs(ls.x), std::abs(ls.y), std::abs(ls.z)});
+        const Matrix4x4 w = Matrix4x4::TRS(m.MultiplyPoint3x4(s->center), t->rotation(), Vector3::one());
+        AddWire(out, Circle(w, {}, {1, 0, 0}, {0, 1, 0}, r), true, color);
+        AddWire(out, Circle(w, {}, {0, 1, 0}, {0, 0, 1}, r), true, color);
+        AddWire(out, Circle(w, {}, {1, 0, 0}, {0, 0, 1}, r), true, color);
+    } else if (const auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
+        const int axis = std::clamp(cap->direction, 0, 2);
+        Vector3 up, a, b;
+        up[axis] = 1;
+        a[(axis + 1) % 3] = 1;
+        b[(axis + 2) % 3] = 1;
+        const float half = std::max(0.0f, cap->height * 0.5f - cap->radius);
+        for (float s : {-1.0f, 1.0f})
+            AddWire(out, Circle(m, cap->center + up * (s * half), a, b, cap->radius), true, color);
+        for (Vector3 side : {a, b, a * -1.0f, b * -1.0f})
+            AddWire(out,
+                    {m.MultiplyPoint3x4(cap->center + side * cap->radius - up * (half + cap->radius)),
+                     m.MultiplyPoint3x4(cap->center + side * cap->radius + up * (half + cap->radius))},
+                    false, color);
+    } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
+        const MeshData& data = GetPrimitiveMesh(PrimitiveFromName(mesh->mesh).value_or(PrimitiveType::Box));
+        box((data.boundsMin + data.boundsMax) * 0.5f, data.boundsMax - data.boundsMin);
+    }
 }
 
 SpriteItem MakeSprite(const SpriteRenderer& r) {
@@ -84,34 +243,98 @@ SpriteItem MakeSprite(const SpriteRenderer& r) {
 
 }  // namespace
 
-void BuildRenderFrame(World& world, RenderFrame& out) {
+void BuildRenderFrame(World& world, RenderFrame& out, const RenderFrameOptions& options) {
     out.cameras.clear();
     out.items.clear();
     out.sprites.clear();
     out.particles.clear();
+    out.lines.clear();
+    out.linePoints.clear();
+    out.quality =
+        RenderQuality::ForLevel(world.services().device ? world.services().device->qualityLevel() : 5);
     const RenderSettings& settings = world.GetSystem<RenderSettings>();
     bool haveLight = false;
     out.light = LightData{};
     out.light.ambient = settings.ambient;
+    out.light.ambientGround = settings.ambientGroundColor;
+    std::unordered_map<const Material*, MaterialBits> materials;
 
     std::vector<const Camera*> cameras;
+    // What each component class is to the renderer, worked out once per class: a type check per
+    // component is most of the cost of a big scene otherwise.
+    enum class Kind { None, Camera, Mesh, Line, Sprite, Particles, Light, Collider };
+    std::vector<std::pair<const TypeInfo*, Kind>> kinds;
+    const auto kindOf = [&](const TypeInfo& t) {
+        for (const auto& [type, kind] : kinds)
+            if (type == &t) return kind;
+        Kind k = Kind::None;
+        if (t.IsA(Camera::StaticType()))
+            k = Kind::Camera;
+        else if (t.IsA(MeshRenderer::StaticType()))
+            k = Kind::Mesh;
+        else if (t.IsA(LineRenderer::StaticType()))
+            k = Kind::Line;
+        else if (t.IsA(SpriteRenderer::StaticType()))
+            k = Kind::Sprite;
+        else if (t.IsA(ParticleSystem::StaticType()))
+            k = Kind::Particles;
+        else if (t.IsA(Light::StaticType()))
+            k = Kind::Light;
+        else if (t.IsA(Collider::StaticType()))
+            k = Kind::Collider;
+        kinds.emplace_back(&t, k);
+        return k;
+    };
+    const Material* lastMaterial = nullptr;
+    const MaterialBits* lastBits = nullptr;
     world.VisitComponents(false, [&](Component* c) {
+        const Kind kind = kindOf(c->typeInfo());
+        if (kind == Kind::None || (kind == Kind::Collider && !options.debugColliders)) return true;
         if (!c->isActiveAndEnabled()) return true;
-        if (auto* cam = dynamic_cast<Camera*>(c)) {
-            cameras.push_back(cam);
-        } else if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
-            out.items.push_back(MakeItem(*mr));
-        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
-            if (sr->sprite) out.sprites.push_back(MakeSprite(*sr));
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-            ps->CollectParticles(out.particles);
-        } else if (auto* light = dynamic_cast<Light*>(c)) {
-            if (!haveLight && light->type == LightType::Directional) {
-                haveLight = true;
-                out.light.directionWorld = light->transform()->forward();
-                out.light.color = light->color;
-                out.light.intensity = light->intensity;
+        switch (kind) {
+            case Kind::Camera:
+                cameras.push_back(static_cast<Camera*>(c));
+                break;
+            case Kind::Mesh: {
+                auto* mr = static_cast<MeshRenderer*>(c);
+                const Material* m = mr->sharedMaterial.get();
+                if (m != lastMaterial || !lastBits) {
+                    auto it = materials.find(m);
+                    if (it == materials.end()) it = materials.emplace(m, BitsOf(m)).first;
+                    lastMaterial = m;
+                    lastBits = &it->second;
+                }
+                out.items.push_back(MakeItem(*mr, *lastBits));
+                break;
             }
+            case Kind::Line:
+                AddLine(out, *static_cast<LineRenderer*>(c));
+                break;
+            case Kind::Sprite: {
+                auto* sr = static_cast<SpriteRenderer*>(c);
+                if (sr->sprite) out.sprites.push_back(MakeSprite(*sr));
+                break;
+            }
+            case Kind::Particles:
+                static_cast<ParticleSystem*>(c)->CollectParticles(out.particles);
+                break;
+            case Kind::Light: {
+                auto* light = static_cast<Light*>(c);
+                if (!haveLight && light->type == LightType::Directional) {
+                    haveLight = true;
+                    out.light.directionWorld = light->transform()->forward();
+                    out.light.color = light->color;
+                    out.light.intensity = light->intensity;
+                    out.light.shadows = light->shadows != LightShadows::None;
+                    out.light.shadowStrength = light->shadowStrength;
+                }
+                break;
+            }
+            case Kind::Collider:
+                AddColliderWire(out, *static_cast<Collider*>(c));
+                break;
+            case Kind::None:
+                break;
         }
         return true;
     });
@@ -121,6 +344,29 @@ void BuildRenderFrame(World& world, RenderFrame& out) {
     std::stable_sort(out.sprites.begin(), out.sprites.end(), [](const SpriteItem& a, const SpriteItem& b) {
         return a.sortingOrder < b.sortingOrder;
     });
+}
+
+RenderQuality RenderQuality::ForLevel(int level) {
+    // shadow map, cascades, shadow distance, PCF radius, MSAA, draw distance
+    static constexpr struct {
+        int map, cascades;
+        float distance;
+        int pcf, msaa;
+        float draw;
+    } kLevels[] = {
+        {0, 0, 0, 0, 0, 250},      {1024, 1, 60, 0, 0, 400},   {2048, 2, 100, 1, 2, 600},
+        {2048, 2, 150, 1, 4, 800}, {2048, 3, 150, 2, 4, 1000}, {2048, 3, 150, 2, 4, 1500},
+    };
+    const int i = std::clamp(level, 0, 5);
+    RenderQuality q;
+    q.level = i;
+    q.shadowMapSize = kLevels[i].map;
+    q.shadowCascades = kLevels[i].cascades;
+    q.shadowDistance = kLevels[i].distance;
+    q.pcfRadius = kLevels[i].pcf;
+    q.msaaSamples = kLevels[i].msaa;
+    q.drawDistance = kLevels[i].draw;
+    return q;
 }
 
 }  // namespace engine

@@ -28,7 +28,9 @@ public:
     Ref<Material> skyboxMaterial;
     bool fogEnabled = true;
     Color fogColorValue{0.5f, 0.5f, 0.5f, 1};
+    /// Ambient from above (ambientSkyColor); surfaces facing down take ambientGroundColor.
     Color ambient{0.35f, 0.38f, 0.42f, 1};
+    Color ambientGroundColor{0.22f, 0.2f, 0.17f, 1};
     /// Pixels; the window sets it, headless runs keep 1280x720.
     int screenWidth = 1280, screenHeight = 720;
 };

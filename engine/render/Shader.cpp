@@ -23,15 +23,26 @@ struct ShaderRegistry {
 
     ShaderRegistry() {
         const Color black = Color::black();
-        Add("Standard",
-            {Prop("_Color", T::Color), Prop("_MainTex", T::Texture), Prop("_Cutoff", T::Range, 0.5f),
-             Prop("_Glossiness", T::Range, 0.5f), Prop("_GlossMapScale", T::Range, 1),
-             Prop("_Metallic", T::Range, 0), Prop("_MetallicGlossMap", T::Texture),
-             Prop("_BumpScale", T::Float, 1), Prop("_BumpMap", T::Texture),
-             Prop("_OcclusionStrength", T::Range, 1), Prop("_OcclusionMap", T::Texture),
-             Prop("_EmissionColor", T::Color, 0, black), Prop("_EmissionMap", T::Texture),
-             Prop("_DetailMask", T::Texture), Prop("_DetailAlbedoMap", T::Texture),
-             Prop("_DetailNormalMapScale", T::Float, 1), Prop("_DetailNormalMap", T::Texture)});
+        Add("Standard", {Prop("_Color", T::Color),
+                         Prop("_MainTex", T::Texture),
+                         Prop("_Cutoff", T::Range, 0.5f),
+                         Prop("_Glossiness", T::Range, 0.5f),
+                         Prop("_GlossMapScale", T::Range, 1),
+                         Prop("_Metallic", T::Range, 0),
+                         Prop("_MetallicGlossMap", T::Texture),
+                         Prop("_BumpScale", T::Float, 1),
+                         Prop("_BumpMap", T::Texture),
+                         Prop("_OcclusionStrength", T::Range, 1),
+                         Prop("_OcclusionMap", T::Texture),
+                         Prop("_EmissionColor", T::Color, 0, black),
+                         Prop("_EmissionMap", T::Texture),
+                         Prop("_DetailMask", T::Texture),
+                         Prop("_DetailAlbedoMap", T::Texture),
+                         Prop("_DetailNormalMapScale", T::Float, 1),
+                         Prop("_DetailNormalMap", T::Texture),
+                         Prop("_DetailScale", T::Float, 8),
+                         Prop("_Outline", T::Range, 0.04f),
+                         Prop("_OutlineColor", T::Color, 0, Color(1, 0.85f, 0.2f, 1))});
         Add("Legacy Shaders/Diffuse", {Prop("_Color", T::Color), Prop("_MainTex", T::Texture)});
         Add("Legacy Shaders/Specular",
             {Prop("_Color", T::Color), Prop("_SpecColor", T::Color, 0, Color::gray()),
@@ -46,7 +57,9 @@ struct ShaderRegistry {
         Add("Skybox/Procedural",
             {Prop("_SkyTint", T::Color, 0, Color::gray()),
              Prop("_GroundColor", T::Color, 0, Color(0.369f, 0.349f, 0.341f, 1)),
-             Prop("_Exposure", T::Range, 1.3f), Prop("_AtmosphereThickness", T::Range, 1)});
+             Prop("_Exposure", T::Range, 1.3f), Prop("_AtmosphereThickness", T::Range, 1),
+             Prop("_HorizonColor", T::Color, 0, Color(0.74f, 0.84f, 0.93f, 1)),
+             Prop("_SunSize", T::Range, 0.045f)});
         Add("Skybox/6 Sided", {Prop("_Tint", T::Color, 0, Color::gray()), Prop("_Exposure", T::Range, 1)});
         Add("UI/Default", {Prop("_MainTex", T::Texture), Prop("_Color", T::Color)});
     }
