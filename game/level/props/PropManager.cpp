@@ -27,7 +27,7 @@ void PropManager::PropDropDestination() {
     if (oneTimeTask) return;
     if (setColliderOffAfterDrop)
         for (const auto& c : myCollider)
-            if (BoxCollider* box = c.get()) box->isTrigger = true;
+            if (BoxCollider* box = c.get()) box->SetIsTrigger(true);
     if (GameObject* particle = destinationParticle.get())
         Instantiate(particle, dropDest, Quaternion::identity());
     if (GameObject* guide = dropDestinationPathGuide.get()) tempDropPath = Instantiate(guide);

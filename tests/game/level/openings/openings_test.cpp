@@ -197,7 +197,7 @@ TEST_F(Openings, HouseLevelsThreeAndFourSetTheVehicleMassAndTopSpeed) {
         PlayInline(Mode::HouseConstruction, c.level, 4, "");
         world.RunFrames(10);  // past the vehicle's build, which must keep the mass
         ASSERT_NE(gm().PlayerRB.get(), nullptr);
-        EXPECT_FLOAT_EQ(gm().PlayerRB->mass, c.mass);
+        EXPECT_FLOAT_EQ(gm().PlayerRB->mass(), c.mass);
         EXPECT_FLOAT_EQ(gm().VDX_Controller_REF->maxspeed, c.speed);
     }
 }

@@ -210,14 +210,14 @@ TEST_F(Props, PropDropDestinationTwiceCreatesOneEffectAndOnePathGuide) {
     EXPECT_EQ(guides, 1);
     ASSERT_NE(prop->tempDropPath.get(), nullptr);
     EXPECT_TRUE(prop->oneTimeTask);
-    EXPECT_TRUE(prop->gameObject()->GetComponent<BoxCollider>()->isTrigger);
+    EXPECT_TRUE(prop->gameObject()->GetComponent<BoxCollider>()->isTrigger());
 }
 
 TEST_F(Props, PropDropDestinationKeepsCollidersSolidWithoutTheFlag) {
     Load(
         R"([{"name": "Blocker", "components": {"BoxCollider": {}, "PropManager": {"myCollider": ["/Blocker"]}}}])");
     Get<PropManager>("/Blocker")->PropDropDestination();
-    EXPECT_FALSE(Get<BoxCollider>("/Blocker")->isTrigger);
+    EXPECT_FALSE(Get<BoxCollider>("/Blocker")->isTrigger());
     EXPECT_TRUE(Get<PropManager>("/Blocker")->oneTimeTask);
 }
 
