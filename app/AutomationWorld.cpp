@@ -412,7 +412,11 @@ StepResult Automation::SetField(std::string_view path, std::string_view type, st
     FieldValue v;
     if (StepResult r = ParseFieldValue(*f, std::string(value), v); !r.ok) return r;
     world_.MakeCurrent();
-    WriteField(*f, f->address(target), v);
+    // Through the field's setter when the table names one, as scene loading does.
+    f->Write(target, [&](void* addr) {
+        WriteField(*f, addr, v);
+        return true;
+    });
     target->OnFieldsWritten();
     return StepResult::Pass();
 }
