@@ -10,9 +10,6 @@
 namespace engine {
 
 CSIM_REFLECT(Rigidbody2D) {
-    CSIM_FIELD(bodyType);
-    CSIM_FIELD(isKinematic);
-    CSIM_FIELD(gravityScale);
     CSIM_FIELD(simulated);
 }
 CSIM_REFLECT(Collider2D) {

@@ -15,17 +15,13 @@ class Camera;
 class Rigidbody2D;
 class Physics2DSystem;
 
-enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
-
 class Rigidbody2D : public Component {
     CSIM_CLASS(Rigidbody2D, Component)
 public:
     Rigidbody2D() = default;
     Rigidbody2D(const Rigidbody2D&) = default;
-    RigidbodyType2D bodyType = RigidbodyType2D::Kinematic;
-    bool isKinematic = true;    ///< accepted for scene files; bodies always follow their transforms
-    float gravityScale = 0.0f;  ///< accepted for scene files; there is no 2D gravity
-    bool simulated = true;      ///< false: its colliders report nothing
+    // 2D bodies always follow their transforms: the puzzle board has no 2D dynamics.
+    bool simulated = true;  ///< false: its colliders report nothing
 };
 
 class Collider2D : public Component {

@@ -31,7 +31,6 @@ CSIM_REFLECT(Rigidbody) {
     CSIM_STORED_FIELD(useGravity);
     CSIM_STORED_FIELD(isKinematic);
     CSIM_STORED_FIELD(constraints);
-    CSIM_FIELD(interpolation);
     CSIM_STORED_FIELD(centerOfMass);
     CSIM_STORED_FIELD(detectCollisions);
     CSIM_METHOD(WakeUp);
@@ -45,7 +44,6 @@ Rigidbody::Rigidbody() = default;
 
 Rigidbody::Rigidbody(const Rigidbody& o)
     : Component(o),
-      interpolation(o.interpolation),
       mass_(o.mass_),
       drag_(o.drag_),
       angularDrag_(o.angularDrag_),

@@ -31,7 +31,6 @@ public:
     /// Body-local centre of mass, metres; the object's origin unless set.
     Vector3 centerOfMass() const { return centerOfMass_; }
     bool detectCollisions() const { return detectCollisions_; }
-    int interpolation = 0;  ///< accepted for scene files; no interpolation is done
 
     // Setters apply at once; the physics reads these fields only when told.
     void SetMass(float kg);

@@ -12,7 +12,7 @@ public:
     /// Of the current world (created on first use); null without a current world.
     static RenderSettings* Current();
 
-    // Engine-style statics on the current world.
+    // Statics on the current world.
     static Material* skybox();
     static void SetSkybox(Material* m);
     static bool fog();

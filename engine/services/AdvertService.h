@@ -204,7 +204,7 @@ private:
     std::vector<std::string> calls_;
 };
 
-/// Engine-style access to the current world's advert service; null (logged) without one.
+/// Static access to the current world's advert service; null (logged) without one.
 struct MobileAds {
     static AdvertService* service();
     static void Initialize(std::function<void()> onComplete);

@@ -89,7 +89,7 @@ private:
     DateLocale locale_;
 };
 
-/// Engine-style access to the current world's clock (the machine's time and en-US without one).
+/// Static access to the current world's clock (the machine's time and en-US without one).
 struct Clock {
     static DateTime Now();
     static std::string ToGeneral(DateTime t);

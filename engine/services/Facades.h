@@ -5,7 +5,7 @@
 
 #include "engine/services/Services.h"
 
-// Engine-style static access to the current Services. Each call is safe without current services (or
+// Static access to the current Services. Each call is safe without current services (or
 // without the service it needs): it logs an error and reads a default or does nothing.
 
 namespace engine {

@@ -27,7 +27,7 @@ private:
 /// A seed from the machine's entropy, for runs without --seed.
 uint64_t EntropySeed();
 
-/// Engine-style access to the current world's random source. Without one, a process-wide
+/// Static access to the current world's random source. Without one, a process-wide
 /// generator is used.
 struct Random {
     static void InitState(uint64_t seed);

@@ -73,7 +73,7 @@ private:
     std::vector<int> ratings_;
 };
 
-/// Engine-style access to the current world's review service; null (logged) without one.
+/// Static access to the current world's review service; null (logged) without one.
 struct StoreReview {
     static ReviewService* service();
 };

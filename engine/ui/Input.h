@@ -139,7 +139,7 @@ private:
     std::vector<Touch> touches_;
 };
 
-/// Engine-style static input of the current world. Without a current world every query reads as
+/// Static input of the current world. Without a current world every query reads as
 /// "nothing pressed".
 struct Input {
     static bool GetKey(std::string_view name);
