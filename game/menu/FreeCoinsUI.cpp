@@ -88,7 +88,9 @@ void FreeCoinsUI::ShowTimeRemaining(std::string text) {
 
 void FreeCoinsUI::RestoreRewardDays() {
     const int r = PlayerPrefs::GetInt(k::RewardDay);
-    if (r >= 1 && r <= kDays) ShowCollected(r - 1);
+    // Every day before r was collected, not only the last one: day 1 starts collectable in the
+    // scene and must not be offered a second time.
+    for (int i = 0; i < r && i < kDays; ++i) ShowCollected(i);
     if (r >= 1 && r <= 6) ShowCountdown(r);
 }
 
