@@ -248,7 +248,19 @@ void vehiclecustomization::ApplyStoredTextures() {
     for (VehicleType t : kTypes) ApplyStored(t);
 }
 
+bool vehiclecustomization::InSet(VehicleType t, int n) {
+    const Textures* sets[] = {&exvatorbodytextureAray, &forkliftbodytextureAray, &loadertextur3Aray,
+                              &CraneUperpartextureAray};
+    const Textures* primary = sets[static_cast<int>(t)];
+    if (n >= 0 && n < static_cast<int>(primary->size())) return true;
+    Log().warn("customization: {} colour {} is not in its set of {} textures; refused", TypeName(t), n,
+               primary->size());
+    return false;
+}
+
 void vehiclecustomization::SetColor(VehicleType t, int n) {
+    // A swatch outside the set would be sold and stored as a colour that cannot be shown.
+    if (!InSet(t, n)) return;
     if (n != 0) {
         BuytexNum = n;
         if (PlayerPrefs::GetInt(OwnedKey(t, n)) == 1) {

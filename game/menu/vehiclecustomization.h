@@ -84,6 +84,7 @@ public:
     SceneObjects& Highlights(VehicleType type);
 
 private:
+    bool InSet(VehicleType type, int n);
     void SetColor(VehicleType type, int n);
     void Buy(VehicleType type);
     void Grant(VehicleType type);
