@@ -151,6 +151,11 @@ void vehiclecustomization::Start() {
     FCU = FindObjectOfType<FreeCoinsUI>();
 }
 
+void vehiclecustomization::OnEnable() {
+    // The screen opens on the balance the player has, not on the last purchase's.
+    SetText(Scoretext, std::to_string(PlayerPrefs::GetInt(k::totalcoins)));
+}
+
 void vehiclecustomization::OnDisable() {
     if (MenuScript* m = Menu()) m->checktexturefrom_menu();
 }

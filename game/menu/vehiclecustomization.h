@@ -49,6 +49,7 @@ public:
     int x = 0;  ///< vehicle type of the last advert request: 1 excavator, 2 forklift, 3 crane, 4 loader
 
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
 
     void SetexvatorColor(int n);
