@@ -239,16 +239,16 @@ void DescribeCollider(std::ostream& out, const Component* c) {
     const GameObject* go = c->gameObject();
     out << go->path() << " : " << c->typeInfo().name;
     if (auto* col = dynamic_cast<const Collider*>(c)) {
-        out << (col->isTrigger ? " trigger" : " solid") << ", tag " << go->tag() << ", layer "
+        out << (col->isTrigger() ? " trigger" : " solid") << ", tag " << go->tag() << ", layer "
             << col->layer();
         if (auto* b = dynamic_cast<const BoxCollider*>(c))
-            out << ", size (" << b->size.x << ", " << b->size.y << ", " << b->size.z << ")";
+            out << ", size (" << b->size().x << ", " << b->size().y << ", " << b->size().z << ")";
         else if (auto* s = dynamic_cast<const SphereCollider*>(c))
-            out << ", radius " << s->radius;
+            out << ", radius " << s->radius();
         else if (auto* k = dynamic_cast<const CapsuleCollider*>(c))
-            out << ", radius " << k->radius << " height " << k->height << " axis " << k->direction;
+            out << ", radius " << k->radius() << " height " << k->height() << " axis " << k->direction();
         else if (auto* m = dynamic_cast<const MeshCollider*>(c))
-            out << ", mesh " << m->mesh << (m->convex ? " convex" : "");
+            out << ", mesh " << m->mesh() << (m->convex() ? " convex" : "");
         const Vector3 centre = col->shapeCenter();
         if (centre.x != 0 || centre.y != 0 || centre.z != 0)
             out << ", centre (" << centre.x << ", " << centre.y << ", " << centre.z << ")";
@@ -412,7 +412,12 @@ StepResult Automation::SetField(std::string_view path, std::string_view type, st
     FieldValue v;
     if (StepResult r = ParseFieldValue(*f, std::string(value), v); !r.ok) return r;
     world_.MakeCurrent();
-    WriteField(*f, f->address(target), v);
+    // Through the field's setter when the table names one, as scene loading does.
+    f->Write(target, [&](void* addr) {
+        WriteField(*f, addr, v);
+        return true;
+    });
+    target->OnFieldsWritten();
     return StepResult::Pass();
 }
 

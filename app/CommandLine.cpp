@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace app {
 
@@ -77,15 +78,24 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (c.frames && *c.frames < 0) throw std::invalid_argument("--frames must not be negative");
     if (c.fps && *c.fps <= 0) throw std::invalid_argument("--fps must be positive");
+    // The game sizes its quality from this; 16 TB is beyond any device it runs on.
+    constexpr int kMaxDeviceMemoryMB = 16 * 1024 * 1024;
+    if (c.deviceMemoryMB && (*c.deviceMemoryMB <= 0 || *c.deviceMemoryMB > kMaxDeviceMemoryMB))
+        throw std::invalid_argument("--device-memory expects a size in MB from 1 to " +
+                                    std::to_string(kMaxDeviceMemoryMB) + ", got " +
+                                    std::to_string(*c.deviceMemoryMB));
+    if (c.headless && c.screenshot)
+        throw std::invalid_argument("--screenshot needs the window; it cannot be combined with --headless");
     return c;
 }
 
 std::string Usage() {
     return "usage: construction-sim [options]\n"
-           "  --headless            run without a window\n"
+           "  --headless            run without a window (with neither --script nor --frames: until\n"
+           "                        SIGINT/SIGTERM or the game quits, at the --fps rate)\n"
            "  --script FILE         run an automation script (exit 0 when it passes, 1 when not)\n"
            "  --prefs PATH          settings store file (default: the user's data directory)\n"
-           "  --device-memory MB    report this memory size to the game\n"
+           "  --device-memory MB    report this memory size to the game (1 to 16777216)\n"
            "  --offline             report no network\n"
            "  --ads MODE            advert loads: fill (default), nofill or error\n"
            "  --seed N              seed the random source, so a run repeats\n"

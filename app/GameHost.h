@@ -1,6 +1,7 @@
 #pragma once
 // Builds a running game from the command line: the world with its settings store and services,
 // the content root and the start scene. The window and the headless loop both drive it.
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
@@ -11,6 +12,10 @@ class World;
 }
 
 namespace app {
+
+/// Where content is when --content is not given: beside the binary (content/), in an installed
+/// prefix (../share/construction-sim/content from bin/), else the source checkout the game was built from.
+std::filesystem::path FindContentRoot();
 
 /// The world for a run: the SQLite store at --prefs (or the user's data directory), the
 /// desktop's services (--device-memory, --offline; headless and scripted runs record browser
@@ -23,7 +28,8 @@ std::unique_ptr<engine::World> TryMakeWorld(const CommandLine& cl, std::ostream&
 /// Loads the start scene at once (build index 0, or --scene); false with the errors on `err`.
 bool LoadStartScene(engine::World& world, const CommandLine& cl, std::ostream& err);
 
-/// The headless run: plays --script, or steps --frames frames, or runs until the game quits.
+/// The headless run: plays --script, or steps --frames frames, or runs at the target frame rate until the
+/// game quits or SIGINT/SIGTERM arrives; the settings store is checkpointed on the way out.
 int RunHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 
 #include "app/CommandLine.h"
@@ -25,6 +26,18 @@ int main(int argc, char** argv) {
     }
     if (cl.headless) return app::RunHeadless(cl, std::cout, std::cerr);
 #ifdef CSIM_HAS_WINDOW
+    // Without a display SDL falls back to an off-screen driver and the game would play unseen until
+    // killed. An explicit SDL_VIDEODRIVER is the caller's choice and is left to SDL.
+    auto unset = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v == nullptr || v[0] == '\0';
+    };
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
+        std::cerr << "construction-sim: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "  To play without a window: construction-sim --headless [--frames N | --script FILE]\n"
+                     "  For a window on a virtual display: xvfb-run -a construction-sim ...\n";
+        return 2;
+    }
     return app::RunWindowed(cl, std::cout, std::cerr);
 #else
     std::cerr << "construction-sim: built without a window; use --headless\n";

@@ -1,5 +1,6 @@
 // Latency of the SQLite settings store: per-call median, p99 and max are reported as counters because a
-// rare slow write (a WAL checkpoint) is what this store is tuned against, and means hide it.
+// rare slow write (a WAL checkpoint) is what this store is tuned against, and means hide it. The long
+// burst also reports the largest -wal seen.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -35,6 +36,12 @@ public:
 
     std::unique_ptr<engine::SqlitePrefsStore> store;
     std::vector<std::string> keys;
+
+    uintmax_t walBytes() const {
+        std::error_code ec;
+        uintmax_t size = std::filesystem::file_size(dir_ / "prefs.sqlite-wal", ec);
+        return ec ? 0 : size;
+    }
 
 private:
     std::filesystem::path dir_;
@@ -85,6 +92,29 @@ void BM_SqliteSetInt(benchmark::State& state) {
     ReportLatency(state, ns);
 }
 BENCHMARK(BM_SqliteSetInt)->Iterations(20000);
+
+// A long session inside one scene (a player toggling sound over and over): no scene load checkpoints,
+// so the background checkpoints alone must keep the WAL at a few MB, without slowing a write.
+void BM_SqliteLongBurst(benchmark::State& state) {
+    TempStore t;
+    std::vector<double> ns;
+    ns.reserve(static_cast<size_t>(state.max_iterations));
+    uintmax_t largestWal = 0;
+    size_t i = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        t.store->setInt(i % 2 ? "sound" : "music", static_cast<int32_t>(i % 3));
+        ns.push_back(ElapsedNs(start));
+        if (++i % 64 == 0) {
+            state.PauseTiming();
+            largestWal = std::max(largestWal, t.walBytes());
+            state.ResumeTiming();
+        }
+    }
+    ReportLatency(state, ns);
+    state.counters["max_wal_MB"] = static_cast<double>(largestWal) / (1 << 20);
+}
+BENCHMARK(BM_SqliteLongBurst)->Iterations(50000);
 
 // What a scene load pays: the checkpoint after a scene's worth of writes.
 void BM_SqliteCheckpointAfterWrites(benchmark::State& state) {

@@ -4,8 +4,6 @@
 
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
-#include <imgui_impl_sdl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +20,7 @@
 #pragma GCC diagnostic pop
 
 #include "app/window/GlRenderer.h"
+#include "app/window/ImGuiGl.h"
 #include "app/window/UiPainter.h"
 #include "engine/core/Log.h"
 
@@ -272,9 +271,12 @@ bool Window::open(const WindowOptions& options) {
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     ImGui::StyleColorsDark();
-    ImGui_ImplSDL2_InitForOpenGL(window_, context_);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
     imgui_ = true;
+    imguiGl_ = std::make_unique<ImGuiGl>();
+    if (!imguiGl_->init()) {
+        close();
+        return false;
+    }
     painter_->loadFonts();
 
     if (!renderer_->init()) {
@@ -290,8 +292,7 @@ void Window::close() {
     SDL_GL_MakeCurrent(window_, context_);
     renderer_->shutdown();
     if (imgui_) {
-        ImGui_ImplOpenGL3_Shutdown();
-        ImGui_ImplSDL2_Shutdown();
+        imguiGl_.reset();
         ImGui::DestroyContext();
         imgui_ = false;
     }
@@ -383,7 +384,6 @@ bool Window::pollEvents(std::vector<PlatformEvent>& out) {
     if (!window_) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (imgui_) ImGui_ImplSDL2_ProcessEvent(&e);
         translate(e, out);
     }
     return !quit_;
@@ -521,8 +521,7 @@ void Window::render(const engine::RenderFrame& frame, const engine::UiDrawList& 
     if (!window_) return;
     SDL_GL_MakeCurrent(window_, context_);
     const int dw = drawableWidth(), dh = drawableHeight();
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
+    imguiGl_->newFrame(window_);
     ImGui::NewFrame();
 
     renderer_->render(frame, dw, dh);
@@ -537,7 +536,7 @@ void Window::render(const engine::RenderFrame& frame, const engine::UiDrawList& 
 
     ImGui::Render();
     glViewport(0, 0, dw, dh);
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    imguiGl_->render(ImGui::GetDrawData());
 }
 
 void Window::present() {

@@ -19,6 +19,7 @@ union SDL_Event;
 namespace app {
 
 class GlRenderer;
+class ImGuiGl;
 class UiPainter;
 
 struct WindowOptions {
@@ -82,6 +83,7 @@ private:
     void* context_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<UiPainter> painter_;
+    std::unique_ptr<ImGuiGl> imguiGl_;
     bool imgui_ = false;
     bool fullscreen_ = false;
     bool quit_ = false;

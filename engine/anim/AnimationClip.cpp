@@ -216,6 +216,7 @@ void WriteField(GameObject* go, const AnimationTrack& track, float value, float 
         default:
             break;
     }
+    c->OnFieldsWritten();
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
+    /// Called after fields were written by name (the automation driver, animation tracks), so a
+    /// component whose fields are mirrored elsewhere (physics) passes the change on.
+    virtual void OnFieldsWritten() {}
+
     bool awoken() const { return awoken_; }
     bool started() const { return started_; }
     bool destroyPending() const { return destroyPending_; }

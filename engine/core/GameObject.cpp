@@ -25,6 +25,13 @@ GameObject* GameObject::Create(std::string_view name) {
     return w->CreateGameObject(name);
 }
 
+void GameObject::SetLayer(int l) {
+    if (l == layer_) return;
+    layer_ = l;
+    if (transform_ && transform_->watcher())
+        transform_->watcher()->OnTransformChanged(*transform_, TransformWatcher::Change::Layer);
+}
+
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;

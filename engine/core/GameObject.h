@@ -26,7 +26,8 @@ public:
     void SetTag(std::string_view t) { tag_ = t; }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void SetLayer(int l) { layer_ = l; }
+    /// Tells the transform's watcher (physics filters by layer).
+    void SetLayer(int l);
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }

@@ -40,17 +40,19 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
-    ++changes_;
+    Touch();
 }
 
 void Transform::SetRotation(Quaternion q) {
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
-    ++changes_;
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    SetPosition(p);
-    SetRotation(q);
+    // One change (and one announcement to a watcher) for both.
+    localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(p) : p;
+    localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * q).normalized() : q.normalized();
+    Touch();
 }
 
 void Transform::Translate(Vector3 delta, Space relativeTo) {
@@ -71,7 +73,7 @@ void Transform::Rotate(Vector3 eulers, Space relativeTo) {
     Quaternion r = Quaternion::Euler(eulers);
     if (relativeTo == Space::Self) {
         localRotation_ = (localRotation_ * r).normalized();
-        ++changes_;
+        Touch();
     } else
         SetRotation(r * rotation());
 }
@@ -79,7 +81,7 @@ void Transform::Rotate(Vector3 eulers, Space relativeTo) {
 void Transform::Rotate(Vector3 axis, float angleDeg, Space relativeTo) {
     if (relativeTo == Space::Self) {
         localRotation_ = (localRotation_ * Quaternion::AngleAxis(angleDeg, axis)).normalized();
-        ++changes_;
+        Touch();
     } else
         SetRotation(Quaternion::AngleAxis(angleDeg, axis) * rotation());
 }
@@ -121,8 +123,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Transform* old = parent_;
     if (old) old->DetachChild(this);
     parent_ = newParent;
-    ++changes_;
-    if (newParent) newParent->children_.push_back(this);
+    if (newParent) {
+        newParent->children_.push_back(this);
+        if (watchedBelow_) newParent->AddWatched(watchedBelow_);
+    }
+    Touch(TransformWatcher::Change::Parent);
     if (worldPositionStays) {
         SetPosition(wp);
         SetRotation(wr);
@@ -133,7 +138,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         } else {
             localScale_ = ws;
         }
-        ++changes_;
+        Touch();
     }
     if (GameObject* go = gameObject(); go && go->world()) go->world()->OnParentChanged(go, old);
 }
@@ -191,6 +196,21 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
+void Transform::SetWatcher(TransformWatcher* w) {
+    if ((watcher_ != nullptr) != (w != nullptr)) AddWatched(w ? 1 : -1);
+    watcher_ = w;
+}
+
+void Transform::AddWatched(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += delta;
+}
+
+void Transform::NotifySubtree(TransformWatcher::Change what) {
+    if (watcher_) watcher_->OnTransformChanged(*this, what);
+    for (Transform* c : children_)
+        if (c->watchedBelow_) c->NotifySubtree(what);
+}
+
 void Transform::SetAsLastSibling() {
     SetSiblingIndex(1 << 30);
 }
@@ -208,11 +228,13 @@ void Transform::DetachChildren() {
 
 void Transform::DetachChild(Transform* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    if (child->watchedBelow_) AddWatched(-child->watchedBelow_);
 }
 
 void Transform::AttachChild(Transform* child, int index) {
     child->parent_ = this;
-    ++child->changes_;
+    if (child->watchedBelow_) AddWatched(child->watchedBelow_);
+    child->Touch(TransformWatcher::Change::Parent);
     if (index < 0 || index >= childCount())
         children_.push_back(child);
     else

@@ -7,6 +7,23 @@ namespace engine {
 
 enum class Space { World, Self };
 
+class Transform;
+
+/// Hears of changes to the transforms it watches, so a cache of world poses (the physics system)
+/// costs nothing for what does not move. Called during the change: record it, change nothing.
+class TransformWatcher {
+public:
+    enum class Change {
+        Pose,    ///< local values of the transform or of a parent
+        Parent,  ///< the transform or a parent was re-parented
+        Layer,   ///< the object's layer (the transform's own object only)
+    };
+    virtual void OnTransformChanged(Transform& t, Change what) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 /// Position, rotation and scale relative to the parent. World values are derived on demand.
 class Transform final : public Component {
     CSIM_CLASS(Transform, Component)
@@ -21,19 +38,19 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalPosition(Vector3 p) {
         localPosition_ = p;
-        ++changes_;
+        Touch();
     }
     void SetLocalRotation(Quaternion q) {
         localRotation_ = q.normalized();
-        ++changes_;
+        Touch();
     }
     void SetLocalScale(Vector3 s) {
         localScale_ = s;
-        ++changes_;
+        Touch();
     }
     void SetLocalEulerAngles(Vector3 e) {
         localRotation_ = Quaternion::Euler(e);
-        ++changes_;
+        Touch();
     }
 
     Vector3 position() const;
@@ -71,6 +88,9 @@ public:
     /// Grows whenever this transform's local values or its parent change (never on reads); a cache
     /// of a world pose compares the counts of the transform and of each of its parents.
     uint64_t localChangeCount() const { return changes_; }
+    /// At most one watcher per transform; null stops watching.
+    void SetWatcher(TransformWatcher* w);
+    TransformWatcher* watcher() const { return watcher_; }
 
     Transform* parent() const { return parent_; }
     Transform* root() const;
@@ -94,11 +114,19 @@ private:
     friend class World;
     void AttachChild(Transform* child, int index = -1);
     void DetachChild(Transform* child);
+    void Touch(TransformWatcher::Change what = TransformWatcher::Change::Pose) {
+        ++changes_;
+        if (watchedBelow_) NotifySubtree(what);
+    }
+    void NotifySubtree(TransformWatcher::Change what);
+    void AddWatched(int delta);
 
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     uint64_t changes_ = 0;
+    TransformWatcher* watcher_ = nullptr;
+    int watchedBelow_ = 0;  ///< watched transforms in this subtree, this one included
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };

@@ -304,14 +304,27 @@ private:
     TypeInfo& info_;
 };
 
+/// Bits of TypeInfo::callbackMask: the callbacks a behaviour class overrides.
+struct CallbackBit {
+    static constexpr unsigned Update = 1u, FixedUpdate = 2u, LateUpdate = 4u;
+    static constexpr unsigned TriggerEnter = 8u, TriggerStay = 16u, TriggerExit = 32u;
+    static constexpr unsigned CollisionEnter = 64u, CollisionStay = 128u, CollisionExit = 256u;
+    static constexpr unsigned Contacts = 8u | 16u | 32u | 64u | 128u | 256u;
+};
+
 namespace detail {
-template <class C>
-constexpr bool Overrides(void (C::*)()) {
+template <class C, class R, class... A>
+constexpr bool Overrides(R (C::*)(A...)) {
     return !std::is_same_v<C, ::engine::Behaviour>;
 }
 }  // namespace detail
 
 }  // namespace engine
+
+// One bit of csimCallbackMask: set when Self's class (not Behaviour) defines the callback.
+#define CSIM_CALLBACK_BIT(method, bit)         \
+    if constexpr (requires { &Self::method; }) \
+        if (::engine::detail::Overrides(&Self::method)) mask |= ::engine::CallbackBit::bit;
 
 // Declares a reflected class; put it first in the class body. Base is the direct base class.
 #define CSIM_CLASS(T, Base)                                                    \
@@ -331,6 +344,12 @@ public:                                                                        \
             mask |= ::engine::detail::Overrides(&Self::FixedUpdate) ? 2u : 0u; \
         if constexpr (requires { &Self::LateUpdate; })                         \
             mask |= ::engine::detail::Overrides(&Self::LateUpdate) ? 4u : 0u;  \
+        CSIM_CALLBACK_BIT(OnTriggerEnter, TriggerEnter)                        \
+        CSIM_CALLBACK_BIT(OnTriggerStay, TriggerStay)                          \
+        CSIM_CALLBACK_BIT(OnTriggerExit, TriggerExit)                          \
+        CSIM_CALLBACK_BIT(OnCollisionEnter, CollisionEnter)                    \
+        CSIM_CALLBACK_BIT(OnCollisionStay, CollisionStay)                      \
+        CSIM_CALLBACK_BIT(OnCollisionExit, CollisionExit)                      \
         return mask;                                                           \
     }                                                                          \
                                                                                \

@@ -227,6 +227,7 @@ void World::LogCallbackError(const Component* c, const char* what, const char* m
 
 void World::OnComponentAdded(Component* c) {
     c->callbackMask_ = c->typeInfo().callbackMask;
+    if (c->callbackMask_ & CallbackBit::Contacts) ++contactReceiverChanges_;
     if (constructing_) return;
     GameObject* go = c->gameObject_;
     if (!go->activeInHierarchy_) return;
@@ -493,6 +494,7 @@ void World::DestroyComponentNow(Component* c) {
     c->enabled_ = false;
     RefreshEnableState(c);
     c->destroyed_ = true;
+    if (c->callbackMask_ & CallbackBit::Contacts) ++contactReceiverChanges_;
     RemoveFromLists(c);
     if (c->awoken_) SafeCall(c, "OnDestroy", [c] { c->OnDestroyInternal(); });
     if (auto* b = dynamic_cast<Behaviour*>(c)) scheduler_->ForgetOwner(b);
@@ -529,6 +531,7 @@ void World::DestroyObjectNow(GameObject* go) {
                 Component* c = g->components_[i].get();
                 if (c->destroyed_) continue;
                 c->destroyed_ = true;
+                if (c->callbackMask_ & CallbackBit::Contacts) ++contactReceiverChanges_;
                 RemoveFromLists(c);
                 if (c->awoken_) SafeCall(c, "OnDestroy", [c] { c->OnDestroyInternal(); });
                 if (auto* b = dynamic_cast<Behaviour*>(c)) scheduler_->ForgetOwner(b);

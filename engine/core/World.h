@@ -210,6 +210,10 @@ public:
     }
     void LogCallbackError(const Component* c, const char* what, const char* message) const;
 
+    /// Grows whenever a behaviour that overrides a contact callback is added or destroyed, so
+    /// caches of contact receivers know when to look again.
+    uint64_t contactReceiverChanges() const { return contactReceiverChanges_; }
+
 private:
     // Engine internals, out of reach of scripts: the object model's notifications and the
     // loaders' construction scopes (engine/core/WorldAccess.h).
@@ -288,6 +292,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     int constructing_ = 0;
     mutable int walking_ = 0;  ///< depth of ForEachObject / VisitComponents walks
+    uint64_t contactReceiverChanges_ = 0;
     World* previous_ = nullptr;
     bool tearingDown_ = false;
 };

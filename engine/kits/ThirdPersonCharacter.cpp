@@ -25,17 +25,17 @@ CSIM_REFLECT(ThirdPersonCharacter) {
 void ThirdPersonCharacter::Awake() {
     if (!GetComponent<Collider>()) {
         auto* capsule = gameObject()->AddComponent<CapsuleCollider>();
-        capsule->radius = capsuleRadius;
-        capsule->height = capsuleHeight;
-        capsule->center = {0, capsuleHeight * 0.5f, 0};
+        capsule->SetRadius(capsuleRadius);
+        capsule->SetHeight(capsuleHeight);
+        capsule->SetCenter({0, capsuleHeight * 0.5f, 0});
     }
     Rigidbody* rb = GetComponent<Rigidbody>();
     if (!rb) {
         rb = gameObject()->AddComponent<Rigidbody>();
-        rb->mass = mass;
+        rb->SetMass(mass);
     }
     // Upright: the character turns by code only.
-    rb->constraints = rb->constraints | RigidbodyConstraints::FreezeRotation;
+    rb->SetConstraints(rb->constraints() | RigidbodyConstraints::FreezeRotation);
 }
 
 void ThirdPersonCharacter::Update() {
@@ -53,7 +53,7 @@ void ThirdPersonCharacter::FixedUpdate() {
     Quaternion facing = transform()->rotation();
     if (turnInput_ != 0) facing = Quaternion::Euler(0, turnInput_ * turnSpeed * dt, 0) * facing;
     Rigidbody* rb = GetComponent<Rigidbody>();
-    if (rb && rb->body()) {
+    if (rb && rb->hasBody()) {
         const Vector3 vel = rb->velocity();
         rb->SetVelocity({move_.x * speed, vel.y, move_.z * speed});
         rb->MoveRotation(facing);

@@ -1,5 +1,6 @@
 #pragma once
-// Conversions between engine math and Bullet's; the axes and quaternion layout are the same.
+// Private to the engine (include from .cpp files only): conversions between engine math and
+// Bullet's; the axes and quaternion layout are the same.
 #include <LinearMath/btQuaternion.h>
 #include <LinearMath/btVector3.h>
 

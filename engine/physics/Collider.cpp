@@ -3,12 +3,11 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/physics/BulletAccess.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -16,49 +15,59 @@
 
 namespace engine {
 
+struct Collider::FieldAccess {
+    static constexpr auto isTrigger = &Collider::isTrigger_;
+    static constexpr auto friction = &Collider::friction_;
+    static constexpr auto bounciness = &Collider::bounciness_;
+};
+struct BoxCollider::FieldAccess {
+    static constexpr auto center = &BoxCollider::center_;
+    static constexpr auto size = &BoxCollider::size_;
+};
+struct SphereCollider::FieldAccess {
+    static constexpr auto center = &SphereCollider::center_;
+    static constexpr auto radius = &SphereCollider::radius_;
+};
+struct CapsuleCollider::FieldAccess {
+    static constexpr auto center = &CapsuleCollider::center_;
+    static constexpr auto radius = &CapsuleCollider::radius_;
+    static constexpr auto height = &CapsuleCollider::height_;
+    static constexpr auto direction = &CapsuleCollider::direction_;
+};
+struct MeshCollider::FieldAccess {
+    static constexpr auto convex = &MeshCollider::convex_;
+    static constexpr auto mesh = &MeshCollider::mesh_;
+};
+
+// Scenes write the stored fields before the collider joins the physics world; at run time code
+// goes through the setters, which tell the physics.
+#define CSIM_STORED_FIELD(T, name) r.field(#name, T::FieldAccess::name)
+
 CSIM_REFLECT(Collider) {
-    CSIM_FIELD(isTrigger);
-    CSIM_FIELD(friction);
-    CSIM_FIELD(bounciness);
+    CSIM_STORED_FIELD(Collider, isTrigger);
+    CSIM_STORED_FIELD(Collider, friction);
+    CSIM_STORED_FIELD(Collider, bounciness);
 }
 CSIM_REFLECT(BoxCollider) {
-    CSIM_FIELD(center);
-    CSIM_FIELD(size);
+    CSIM_STORED_FIELD(BoxCollider, center);
+    CSIM_STORED_FIELD(BoxCollider, size);
 }
 CSIM_REFLECT(SphereCollider) {
-    CSIM_FIELD(center);
-    CSIM_FIELD(radius);
+    CSIM_STORED_FIELD(SphereCollider, center);
+    CSIM_STORED_FIELD(SphereCollider, radius);
 }
 CSIM_REFLECT(CapsuleCollider) {
-    CSIM_FIELD(center);
-    CSIM_FIELD(radius);
-    CSIM_FIELD(height);
-    CSIM_FIELD(direction);
+    CSIM_STORED_FIELD(CapsuleCollider, center);
+    CSIM_STORED_FIELD(CapsuleCollider, radius);
+    CSIM_STORED_FIELD(CapsuleCollider, height);
+    CSIM_STORED_FIELD(CapsuleCollider, direction);
 }
 CSIM_REFLECT(MeshCollider) {
-    CSIM_FIELD(convex);
-    CSIM_FIELD(mesh);
+    CSIM_STORED_FIELD(MeshCollider, convex);
+    CSIM_STORED_FIELD(MeshCollider, mesh);
 }
 
 namespace {
-
-/// FNV-1a over the bytes of the shaping fields.
-struct KeyHasher {
-    uint64_t h = 1469598103934665603ull;
-    KeyHasher& add(const void* p, size_t n) {
-        auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-        return *this;
-    }
-    // Whole words at a time: the physics system asks for every collider's key each step.
-    KeyHasher& add(uint32_t w) {
-        h = (h ^ w) * 1099511628211ull;
-        return *this;
-    }
-    KeyHasher& add(float f) { return add(std::bit_cast<uint32_t>(f)); }
-    KeyHasher& add(Vector3 v) { return add(v.x).add(v.y).add(v.z); }
-    KeyHasher& add(int i) { return add(static_cast<uint32_t>(i)); }
-};
 
 Vector3 Abs(Vector3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
@@ -86,10 +95,68 @@ struct OwnedTriangleMeshShape : MeshHolder, btBvhTriangleMeshShape {
 Collider::Collider() = default;
 
 Collider::Collider(const Collider& o)
-    : Component(o), isTrigger(o.isTrigger), friction(o.friction), bounciness(o.bounciness) {}
+    : Component(o), isTrigger_(o.isTrigger_), friction_(o.friction_), bounciness_(o.bounciness_) {}
+
+void Collider::Changed() {
+    if (system_) system_->OnColliderChanged(this);
+}
+
+void Collider::SetIsTrigger(bool value) {
+    if (isTrigger_ == value) return;
+    isTrigger_ = value;
+    Changed();
+}
+void Collider::SetFriction(float value) {
+    friction_ = value;
+    Changed();
+}
+void Collider::SetBounciness(float value) {
+    bounciness_ = value;
+    Changed();
+}
+void BoxCollider::SetCenter(Vector3 local) {
+    center_ = local;
+    Changed();
+}
+void BoxCollider::SetSize(Vector3 metres) {
+    size_ = metres;
+    Changed();
+}
+void SphereCollider::SetCenter(Vector3 local) {
+    center_ = local;
+    Changed();
+}
+void SphereCollider::SetRadius(float metres) {
+    radius_ = metres;
+    Changed();
+}
+void CapsuleCollider::SetCenter(Vector3 local) {
+    center_ = local;
+    Changed();
+}
+void CapsuleCollider::SetRadius(float metres) {
+    radius_ = metres;
+    Changed();
+}
+void CapsuleCollider::SetHeight(float metres) {
+    height_ = metres;
+    Changed();
+}
+void CapsuleCollider::SetDirection(int axis) {
+    direction_ = axis;
+    Changed();
+}
+void MeshCollider::SetConvex(bool value) {
+    convex_ = value;
+    Changed();
+}
+void MeshCollider::SetMesh(std::string name) {
+    mesh_ = std::move(name);
+    Changed();
+}
 
 Collider::~Collider() {
-    if (system_) system_->Unregister(this);
+    if (system_) system_->Unregister(this, false);
 }
 
 void Collider::OnEnableChanged(bool nowEnabled) {
@@ -115,7 +182,7 @@ int Collider::layer() const {
 Bounds Collider::bounds() const {
     Bounds b;
     if (system_ && system_->ColliderBounds(this, b)) return b;
-    auto shape = CreateShape(transform()->lossyScale(), false);
+    auto shape = BuildShape(*this, transform()->lossyScale(), false);
     const Vector3 center = transform()->TransformPoint(shapeCenter());
     if (!shape) return Bounds(center, {});
     btVector3 mn, mx;
@@ -150,73 +217,56 @@ void Bounds::Encapsulate(const Bounds& o) {
 
 // ---- shapes --------------------------------------------------------------------------------------
 
-std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(Vector3 scale, bool) const {
-    const Vector3 half = Abs(Vector3::Scale(size, scale)) * 0.5f;
+void MeshCollider::SetMeshData(const MeshData* data) {
+    data_ = data;
+    Changed();
+}
+
+const MeshData* MeshCollider::meshData() const {
+    if (data_) return data_;
+    if (auto type = PrimitiveFromName(mesh_)) return &GetPrimitiveMesh(*type);
+    return nullptr;
+}
+
+namespace {
+
+std::unique_ptr<btCollisionShape> BoxShape(const BoxCollider& c, Vector3 scale) {
+    const Vector3 half = Abs(Vector3::Scale(c.size(), scale)) * 0.5f;
     if (half.x <= 0 || half.y <= 0 || half.z <= 0) return nullptr;
     auto s = std::make_unique<btBoxShape>(ToBt(half));
     FitMargin(*s, std::min({half.x, half.y, half.z}));
     return s;
 }
 
-uint64_t BoxCollider::ShapeKey() const {
-    return KeyHasher().add(center).add(size).h;
-}
-
-std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(Vector3 scale, bool) const {
+std::unique_ptr<btCollisionShape> SphereShape(const SphereCollider& c, Vector3 scale) {
     const Vector3 a = Abs(scale);
-    const float r = std::fabs(radius) * std::max({a.x, a.y, a.z});
+    const float r = std::fabs(c.radius()) * std::max({a.x, a.y, a.z});
     if (r <= 0) return nullptr;
     return std::make_unique<btSphereShape>(r);
 }
 
-uint64_t SphereCollider::ShapeKey() const {
-    return KeyHasher().add(center).add(radius).h;
-}
-
-std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(Vector3 scale, bool) const {
+std::unique_ptr<btCollisionShape> CapsuleShape(const CapsuleCollider& c, Vector3 scale) {
     const Vector3 a = Abs(scale);
-    const int axis = std::clamp(direction, 0, 2);
+    const int axis = std::clamp(c.direction(), 0, 2);
     const float axisScale = axis == 0 ? a.x : axis == 1 ? a.y : a.z;
     const float radial = axis == 0 ? std::max(a.y, a.z) : axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y);
-    const float r = std::fabs(radius) * radial;
+    const float r = std::fabs(c.radius()) * radial;
     if (r <= 0) return nullptr;
-    const float cylinder = std::max(0.0f, std::fabs(height) * axisScale - 2 * r);
+    const float cylinder = std::max(0.0f, std::fabs(c.height()) * axisScale - 2 * r);
     if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
     if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
     return std::make_unique<btCapsuleShape>(r, cylinder);
 }
 
-uint64_t CapsuleCollider::ShapeKey() const {
-    return KeyHasher().add(center).add(radius).add(height).add(direction).h;
-}
-
-void MeshCollider::SetMeshData(const MeshData* data) {
-    data_ = data;
-    dataKey_ = data ? data->version * 1315423911ull + reinterpret_cast<uintptr_t>(data) : 0;
-}
-
-const MeshData* MeshCollider::meshData() const {
-    if (data_) return data_;
-    if (auto type = PrimitiveFromName(mesh)) return &GetPrimitiveMesh(*type);
-    return nullptr;
-}
-
-uint64_t MeshCollider::ShapeKey() const {
-    KeyHasher k;
-    k.add(convex ? 1 : 0).add(mesh.data(), mesh.size()).add(&dataKey_, sizeof dataKey_);
-    if (data_) k.add(&data_->version, sizeof data_->version);
-    return k.h;
-}
-
-std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(Vector3 scale, bool forDynamicBody) const {
-    const MeshData* data = meshData();
+std::unique_ptr<btCollisionShape> MeshShape(const MeshCollider& c, Vector3 scale, bool forDynamicBody) {
+    const MeshData* data = c.meshData();
     if (!data || data->positions.empty()) {
         if (!data)
-            Log().warn("MeshCollider on '{}': unknown mesh '{}'", gameObject() ? gameObject()->name() : "",
-                       mesh);
+            Log().warn("MeshCollider on '{}': unknown mesh '{}'",
+                       c.gameObject() ? c.gameObject()->name() : "", c.mesh());
         return nullptr;
     }
-    if (convex || forDynamicBody) {
+    if (c.convex() || forDynamicBody) {
         auto hull = std::make_unique<btConvexHullShape>();
         for (const Vector3& p : data->positions) hull->addPoint(ToBt(Vector3::Scale(p, scale)), false);
         hull->optimizeConvexHull();
@@ -237,6 +287,16 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(Vector3 scale, bool 
     }
     shape->Build();
     return shape;
+}
+
+}  // namespace
+
+std::unique_ptr<btCollisionShape> BuildShape(const Collider& c, Vector3 scale, bool forDynamicBody) {
+    if (auto* box = dynamic_cast<const BoxCollider*>(&c)) return BoxShape(*box, scale);
+    if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) return SphereShape(*sphere, scale);
+    if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) return CapsuleShape(*capsule, scale);
+    if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) return MeshShape(*mesh, scale, forDynamicBody);
+    return nullptr;
 }
 
 }  // namespace engine

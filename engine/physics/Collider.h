@@ -8,8 +8,6 @@
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
 
-class btCollisionShape;
-
 namespace engine {
 
 class PhysicsSystem;
@@ -21,12 +19,15 @@ class Collider : public Component {
 public:
     Collider();
     Collider(const Collider& other);
-    ~Collider() override;
+    ~Collider() override = 0;  ///< abstract: a collider is a box, sphere, capsule or mesh
 
     /// Triggers do not collide; they report OnTriggerEnter/Stay/Exit instead.
-    bool isTrigger = false;
-    float friction = 0.6f;    ///< Coulomb friction coefficient
-    float bounciness = 0.0f;  ///< restitution, 0..1
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool value);
+    float friction() const { return friction_; }  ///< Coulomb friction coefficient
+    void SetFriction(float value);
+    float bounciness() const { return bounciness_; }  ///< restitution, 0..1
+    void SetBounciness(float value);
 
     /// The rigid body this collider belongs to, or null for a static collider.
     Rigidbody* attachedRigidbody() const;
@@ -35,14 +36,15 @@ public:
     Bounds bounds() const;
     int layer() const;
 
-    /// Builds the Bullet shape at the given world scale; null when the shape has no volume.
-    virtual std::unique_ptr<btCollisionShape> CreateShape(Vector3 scale, bool forDynamicBody) const = 0;
-    /// Changes whenever a field that shapes the collider changes.
-    virtual uint64_t ShapeKey() const = 0;
     /// Object-local offset of the shape's centre.
     virtual Vector3 shapeCenter() const { return {}; }
+    void OnFieldsWritten() override { Changed(); }
+    /// Member pointers of the stored fields, for the reflection tables.
+    struct FieldAccess;
 
 protected:
+    /// Setters of shaping fields call it: the physics rebuilds the shape before the next step.
+    void Changed();
     void OnEnableChanged(bool nowEnabled) override;
     void OnDestroyInternal() override;
 
@@ -50,6 +52,9 @@ private:
     friend class PhysicsSystem;
     PhysicsSystem* system_ = nullptr;
     int slot_ = -1;  ///< index in the system's collider table while registered
+    bool isTrigger_ = false;
+    float friction_ = 0.6f;
+    float bounciness_ = 0.0f;
 };
 
 class BoxCollider : public Collider {
@@ -57,11 +62,16 @@ class BoxCollider : public Collider {
 public:
     BoxCollider() = default;
     BoxCollider(const BoxCollider& o) = default;
-    Vector3 center;
-    Vector3 size = Vector3::one();  ///< metres, before the object's scale
-    std::unique_ptr<btCollisionShape> CreateShape(Vector3 scale, bool forDynamicBody) const override;
-    uint64_t ShapeKey() const override;
-    Vector3 shapeCenter() const override { return center; }
+    Vector3 center() const { return center_; }
+    void SetCenter(Vector3 local);
+    Vector3 size() const { return size_; }  ///< metres, before the object's scale
+    void SetSize(Vector3 metres);
+    Vector3 shapeCenter() const override { return center_; }
+    struct FieldAccess;
+
+private:
+    Vector3 center_;
+    Vector3 size_ = Vector3::one();
 };
 
 class SphereCollider : public Collider {
@@ -69,11 +79,16 @@ class SphereCollider : public Collider {
 public:
     SphereCollider() = default;
     SphereCollider(const SphereCollider& o) = default;
-    Vector3 center;
-    float radius = 0.5f;  ///< metres, scaled by the largest axis of the object's scale
-    std::unique_ptr<btCollisionShape> CreateShape(Vector3 scale, bool forDynamicBody) const override;
-    uint64_t ShapeKey() const override;
-    Vector3 shapeCenter() const override { return center; }
+    Vector3 center() const { return center_; }
+    void SetCenter(Vector3 local);
+    float radius() const { return radius_; }  ///< metres, scaled by the largest axis of the object's scale
+    void SetRadius(float metres);
+    Vector3 shapeCenter() const override { return center_; }
+    struct FieldAccess;
+
+private:
+    Vector3 center_;
+    float radius_ = 0.5f;
 };
 
 class CapsuleCollider : public Collider {
@@ -81,13 +96,22 @@ class CapsuleCollider : public Collider {
 public:
     CapsuleCollider() = default;
     CapsuleCollider(const CapsuleCollider& o) = default;
-    Vector3 center;
-    float radius = 0.5f;
-    float height = 2.0f;  ///< end to end including the caps, metres
-    int direction = 1;    ///< axis: 0 x, 1 y, 2 z
-    std::unique_ptr<btCollisionShape> CreateShape(Vector3 scale, bool forDynamicBody) const override;
-    uint64_t ShapeKey() const override;
-    Vector3 shapeCenter() const override { return center; }
+    Vector3 center() const { return center_; }
+    void SetCenter(Vector3 local);
+    float radius() const { return radius_; }  ///< metres
+    void SetRadius(float metres);
+    float height() const { return height_; }  ///< end to end including the caps, metres
+    void SetHeight(float metres);
+    int direction() const { return direction_; }  ///< axis: 0 x, 1 y, 2 z
+    void SetDirection(int axis);
+    Vector3 shapeCenter() const override { return center_; }
+    struct FieldAccess;
+
+private:
+    Vector3 center_;
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    int direction_ = 1;
 };
 
 /// Convex hull or triangle mesh of a built-in mesh (by name: "Box", "Sphere", ...) or of given
@@ -97,17 +121,21 @@ class MeshCollider : public Collider {
 public:
     MeshCollider() = default;
     MeshCollider(const MeshCollider& o) = default;
-    bool convex = false;
-    std::string mesh = "Box";  ///< built-in mesh name, used when no mesh data is set
+    bool convex() const { return convex_; }
+    void SetConvex(bool value);
+    /// Built-in mesh name, used when no mesh data is set.
+    const std::string& mesh() const { return mesh_; }
+    void SetMesh(std::string name);
     /// Mesh data outliving the collider (the registry of loaded meshes keeps it); null clears it.
+    /// Set it again after changing the data in place.
     void SetMeshData(const MeshData* data);
     const MeshData* meshData() const;
-    std::unique_ptr<btCollisionShape> CreateShape(Vector3 scale, bool forDynamicBody) const override;
-    uint64_t ShapeKey() const override;
+    struct FieldAccess;
 
 private:
+    bool convex_ = false;
+    std::string mesh_ = "Box";
     const MeshData* data_ = nullptr;
-    uint64_t dataKey_ = 0;
 };
 
 }  // namespace engine

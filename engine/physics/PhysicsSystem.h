@@ -1,13 +1,14 @@
 #pragma once
-// The Bullet world of one engine World. Each fixed step (frame phase 4, after FixedUpdate):
-//   1. bodies, shapes and static colliders are brought in line with their components and
-//      transforms (kinematic bodies and moving child parts follow their transforms);
+// The physics of one engine World. Each fixed step (frame phase 4, after FixedUpdate):
+//   1. bodies, shapes and colliders that announced a change (transform watchers, component
+//      setters) are brought in line; nothing else is looked at;
 //   2. BeforeStep listeners run (vehicles apply their drive here);
-//   3. one Bullet step of the fixed time step;
-//   4. dynamic bodies write their pose back to their transforms;
-//   5. AfterStep listeners run;
-//   6. trigger and collision callbacks: Enter, Stay (every step while touching), Exit.
-// Engine code may use the Bullet objects; game code goes through the components and Physics.
+//   3. one Bullet step of the fixed time step, which writes awake bodies back to their transforms;
+//   4. AfterStep listeners run;
+//   5. the touching pairs are compared with the last step's into flat begin, stay and end arrays;
+//   6. one dispatcher sends those to behaviours: Exit, then Enter, then Stay (every step while
+//      touching). A collider going away (disabled, destroyed) gets its Exits at once.
+// Bullet stays inside: engine code that drives it reaches it through engine/physics/BulletAccess.h.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,10 +16,6 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsTypes.h"
-
-class btDiscreteDynamicsWorld;
-class btCollisionObject;
-class btRigidBody;
 
 namespace engine {
 
@@ -39,7 +36,6 @@ public:
     int priority() const override { return kPriority; }
     void OnFixedStep(World& world, float dt) override;
 
-    btDiscreteDynamicsWorld& dynamicsWorld();
     World& world() const { return world_; }
 
     Vector3 gravity() const;  ///< m/s^2, default (0, -9.81, 0)
@@ -55,8 +51,26 @@ public:
     void Simulate(float dt);
     /// Step 1 alone: applies component and transform changes now (queries made mid-frame see them).
     void SyncTransforms();
-    /// Step 6 alone: compares this step's touching pairs with the last and sends the callbacks.
+    /// Steps 5 and 6 alone, from Bullet's manifolds as they are.
     void DispatchContacts();
+
+    /// A touching pair by the colliders' instance ids, smaller first.
+    struct ContactEvent {
+        int colliderA = 0, colliderB = 0;
+        bool trigger = false;
+        bool operator==(const ContactEvent&) const = default;
+    };
+    struct ContactEvents {
+        std::vector<ContactEvent> begin, stay, end;
+    };
+    /// The begin, stay and end arrays of the last step. A pair keeps its place among the touching
+    /// pairs while it touches; pairs that begin come after.
+    ContactEvents lastContactEvents() const;
+    /// Bodies and colliders the last sync looked at: only those that announced a change.
+    size_t syncedLastStep() const;
+    /// Built with CSIM_PHYSICS_VALIDATE: every step compares the caches (synced state, touching
+    /// pairs, contact receivers) with the state rebuilt from scratch and aborts on a difference.
+    static bool validating();
 
     /// Ignored layer pairs never collide and never report.
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
@@ -71,21 +85,21 @@ public:
     std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask,
                                          QueryTriggerInteraction q);
 
-    /// The collider whose Bullet object (or compound child) this is; null for foreign objects.
-    Collider* ColliderOf(const btCollisionObject* object, int childIndex = -1) const;
     /// Touching pairs found at the last step (for tests and tools).
     size_t touchingPairCount() const;
 
     // Registration by the components themselves.
     void Register(Rigidbody* rb);
-    void Unregister(Rigidbody* rb);
+    /// transformAlive is false from destructors, when the object's transform may be gone.
+    void Unregister(Rigidbody* rb, bool transformAlive = true);
     void Register(Collider* c);
-    void Unregister(Collider* c);
+    void Unregister(Collider* c, bool transformAlive = true);
+    /// A shaping field of the collider changed (its setters call it).
+    void OnColliderChanged(Collider* c);
     void Register(SpringJoint* j);
     void Unregister(SpringJoint* j);
-    /// Immediate application of a rigid body's fields (setters call it).
+    /// Immediate application of a rigid body's fields (its setters call it).
     void ApplyBodySettings(Rigidbody* rb);
-    btRigidBody* BodyOf(const Rigidbody* rb) const;
     /// Kinematic bodies move there during the next step; dynamic bodies are placed there now.
     void MoveBody(Rigidbody* rb, const Vector3* positionWorld, const Quaternion* rotationWorld);
     /// World-space bounds of a registered collider's shape; false when it is not placed.
@@ -94,6 +108,7 @@ public:
     struct Impl;
 
 private:
+    friend struct PhysicsAccess;
     World& world_;
     std::unique_ptr<Impl> impl_;
 };

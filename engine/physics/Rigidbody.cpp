@@ -3,21 +3,37 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Reflect.h"
+#include "engine/physics/BulletAccess.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsSystem.h"
 
 namespace engine {
 
+struct Rigidbody::FieldAccess {
+    static constexpr auto mass = &Rigidbody::mass_;
+    static constexpr auto drag = &Rigidbody::drag_;
+    static constexpr auto angularDrag = &Rigidbody::angularDrag_;
+    static constexpr auto useGravity = &Rigidbody::useGravity_;
+    static constexpr auto isKinematic = &Rigidbody::isKinematic_;
+    static constexpr auto constraints = &Rigidbody::constraints_;
+    static constexpr auto centerOfMass = &Rigidbody::centerOfMass_;
+    static constexpr auto detectCollisions = &Rigidbody::detectCollisions_;
+};
+
+// Scenes write the stored fields before the body joins the physics world; at run time code goes
+// through the setters, which tell the physics.
+#define CSIM_STORED_FIELD(name) r.field(#name, Rigidbody::FieldAccess::name)
+
 CSIM_REFLECT(Rigidbody) {
-    CSIM_FIELD(mass);
-    CSIM_FIELD(drag);
-    CSIM_FIELD(angularDrag);
-    CSIM_FIELD(useGravity);
-    CSIM_FIELD(isKinematic);
-    CSIM_FIELD(constraints);
+    CSIM_STORED_FIELD(mass);
+    CSIM_STORED_FIELD(drag);
+    CSIM_STORED_FIELD(angularDrag);
+    CSIM_STORED_FIELD(useGravity);
+    CSIM_STORED_FIELD(isKinematic);
+    CSIM_STORED_FIELD(constraints);
     CSIM_FIELD(interpolation);
-    CSIM_FIELD(centerOfMass);
-    CSIM_FIELD(detectCollisions);
+    CSIM_STORED_FIELD(centerOfMass);
+    CSIM_STORED_FIELD(detectCollisions);
     CSIM_METHOD(WakeUp);
     CSIM_METHOD(Sleep);
     CSIM_METHOD(SetIsKinematic);
@@ -29,18 +45,18 @@ Rigidbody::Rigidbody() = default;
 
 Rigidbody::Rigidbody(const Rigidbody& o)
     : Component(o),
-      mass(o.mass),
-      drag(o.drag),
-      angularDrag(o.angularDrag),
-      useGravity(o.useGravity),
-      isKinematic(o.isKinematic),
-      constraints(o.constraints),
       interpolation(o.interpolation),
-      centerOfMass(o.centerOfMass),
-      detectCollisions(o.detectCollisions) {}
+      mass_(o.mass_),
+      drag_(o.drag_),
+      angularDrag_(o.angularDrag_),
+      useGravity_(o.useGravity_),
+      isKinematic_(o.isKinematic_),
+      constraints_(o.constraints_),
+      centerOfMass_(o.centerOfMass_),
+      detectCollisions_(o.detectCollisions_) {}
 
 Rigidbody::~Rigidbody() {
-    if (system_) system_->Unregister(this);
+    if (system_) system_->Unregister(this, false);
 }
 
 void Rigidbody::OnEnableChanged(bool nowEnabled) {
@@ -55,16 +71,17 @@ void Rigidbody::OnDestroyInternal() {
     if (system_) system_->Unregister(this);
 }
 
-btRigidBody* Rigidbody::live() {
-    if (!system_) return nullptr;
-    system_->ApplyBodySettings(this);
-    return body();
+namespace {
+btRigidBody* body(const Rigidbody* rb) {
+    return PhysicsAccess::Body(*rb);
 }
+}  // namespace
 
-btRigidBody* Rigidbody::body() const {
-    if (!system_ || slot_ < 0) return nullptr;
-    // The body lives in the system's table; the collision object's user pointer leads back here.
-    return system_->BodyOf(this);
+/// The body with pending field changes applied (forces must see the current constraints).
+static btRigidBody* Live(Rigidbody* rb, PhysicsSystem* system) {
+    if (!system) return nullptr;
+    system->ApplyBodySettings(rb);
+    return PhysicsAccess::Body(*rb);
 }
 
 namespace {
@@ -75,47 +92,64 @@ float FixedDt() {
 }  // namespace
 
 Vector3 Rigidbody::velocity() const {
-    btRigidBody* b = body();
+    btRigidBody* b = body(this);
     return b ? FromBt(b->getLinearVelocity()) : Vector3{};
 }
 
 void Rigidbody::SetVelocity(Vector3 v) {
-    if (btRigidBody* b = live(); b && !isKinematic) {
+    if (btRigidBody* b = Live(this, system_); b && !isKinematic_) {
         b->setLinearVelocity(ToBt(v));
         if (v.sqrMagnitude() > 0) b->activate(true);
     }
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    btRigidBody* b = body();
+    btRigidBody* b = body(this);
     return b ? FromBt(b->getAngularVelocity()) : Vector3{};
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
-    if (btRigidBody* b = live(); b && !isKinematic) {
+    if (btRigidBody* b = Live(this, system_); b && !isKinematic_) {
         b->setAngularVelocity(ToBt(w) * b->getAngularFactor());
         if (w.sqrMagnitude() > 0) b->activate(true);
     }
 }
 
-void Rigidbody::SetIsKinematic(bool value) {
-    isKinematic = value;
+void Rigidbody::Changed() {
     if (system_) system_->ApplyBodySettings(this);
 }
 
 void Rigidbody::SetMass(float kg) {
-    mass = kg;
-    if (system_) system_->ApplyBodySettings(this);
+    mass_ = kg;
+    Changed();
 }
-
+void Rigidbody::SetDrag(float perSecond) {
+    drag_ = perSecond;
+    Changed();
+}
+void Rigidbody::SetAngularDrag(float perSecond) {
+    angularDrag_ = perSecond;
+    Changed();
+}
 void Rigidbody::SetUseGravity(bool value) {
-    useGravity = value;
-    if (system_) system_->ApplyBodySettings(this);
+    useGravity_ = value;
+    Changed();
 }
-
+void Rigidbody::SetIsKinematic(bool value) {
+    isKinematic_ = value;
+    Changed();
+}
 void Rigidbody::SetConstraints(RigidbodyConstraints c) {
-    constraints = c;
-    if (system_) system_->ApplyBodySettings(this);
+    constraints_ = c;
+    Changed();
+}
+void Rigidbody::SetCenterOfMass(Vector3 local) {
+    centerOfMass_ = local;
+    Changed();
+}
+void Rigidbody::SetDetectCollisions(bool value) {
+    detectCollisions_ = value;
+    Changed();
 }
 
 Vector3 Rigidbody::position() const {
@@ -126,19 +160,19 @@ Quaternion Rigidbody::rotation() const {
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
-    if (btRigidBody* b = body()) return FromBt(b->getCenterOfMassPosition());
-    return transform()->TransformPoint(centerOfMass);
+    if (btRigidBody* b = body(this)) return FromBt(b->getCenterOfMassPosition());
+    return transform()->TransformPoint(centerOfMass_);
 }
 
 Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
-    btRigidBody* b = body();
+    btRigidBody* b = body(this);
     if (!b) return {};
     return FromBt(b->getVelocityInLocalPoint(ToBt(worldPoint) - b->getCenterOfMassPosition()));
 }
 
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
-    btRigidBody* b = live();
-    if (!b || isKinematic) return;
+    btRigidBody* b = Live(this, system_);
+    if (!b || isKinematic_) return;
     b->activate(true);
     switch (mode) {
         case ForceMode::Force:
@@ -161,8 +195,8 @@ void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
-    btRigidBody* b = live();
-    if (!b || isKinematic) return;
+    btRigidBody* b = Live(this, system_);
+    if (!b || isKinematic_) return;
     b->activate(true);
     const btVector3 v = ToBt(t);
     switch (mode) {
@@ -186,8 +220,8 @@ void Rigidbody::AddRelativeTorque(Vector3 t, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(Vector3 f, Vector3 worldPoint, ForceMode mode) {
-    btRigidBody* b = live();
-    if (!b || isKinematic) return;
+    btRigidBody* b = Live(this, system_);
+    if (!b || isKinematic_) return;
     b->activate(true);
     const btVector3 rel = ToBt(worldPoint) - b->getCenterOfMassPosition();
     const btVector3 v = ToBt(f);
@@ -222,7 +256,7 @@ void Rigidbody::MoveRotation(Quaternion q) {
 }
 
 void Rigidbody::Sleep() {
-    if (btRigidBody* b = body(); b && !isKinematic) {
+    if (btRigidBody* b = body(this); b && !isKinematic_) {
         b->setLinearVelocity(btVector3(0, 0, 0));
         b->setAngularVelocity(btVector3(0, 0, 0));
         b->setActivationState(ISLAND_SLEEPING);
@@ -230,12 +264,12 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
-    if (btRigidBody* b = body()) b->activate(true);
+    if (btRigidBody* b = body(this)) b->activate(true);
 }
 
 bool Rigidbody::IsSleeping() const {
-    btRigidBody* b = body();
-    return b && !isKinematic && !b->isActive();
+    btRigidBody* b = body(this);
+    return b && !isKinematic_ && !b->isActive();
 }
 
 }  // namespace engine

@@ -8,11 +8,10 @@
 #include "engine/core/Component.h"
 #include "engine/physics/PhysicsTypes.h"
 
-class btRigidBody;
-
 namespace engine {
 
 class PhysicsSystem;
+class BodySync;
 class Collider;
 
 class Rigidbody : public Component {
@@ -22,31 +21,37 @@ public:
     Rigidbody(const Rigidbody& other);
     ~Rigidbody() override;
 
-    float mass = 1.0f;          ///< kilograms
-    float drag = 0.0f;          ///< linear damping, 1/s
-    float angularDrag = 0.05f;  ///< angular damping, 1/s
-    bool useGravity = true;
+    float mass() const { return mass_; }                ///< kilograms
+    float drag() const { return drag_; }                ///< linear damping, 1/s
+    float angularDrag() const { return angularDrag_; }  ///< angular damping, 1/s
+    bool useGravity() const { return useGravity_; }
     /// Kinematic bodies are moved by their transform (or MovePosition) and push dynamic ones.
-    bool isKinematic = false;
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    int interpolation = 0;  ///< accepted for scene files; no interpolation is done
+    bool isKinematic() const { return isKinematic_; }
+    RigidbodyConstraints constraints() const { return constraints_; }
     /// Body-local centre of mass, metres; the object's origin unless set.
-    Vector3 centerOfMass;
-    bool detectCollisions = true;
+    Vector3 centerOfMass() const { return centerOfMass_; }
+    bool detectCollisions() const { return detectCollisions_; }
+    int interpolation = 0;  ///< accepted for scene files; no interpolation is done
 
-    /// Null until the component is enabled in an active object (and after it is disabled).
-    btRigidBody* body() const;
-    /// Changes each time the Bullet body is created anew, so holders of body() can tell.
+    // Setters apply at once; the physics reads these fields only when told.
+    void SetMass(float kg);
+    void SetDrag(float perSecond);
+    void SetAngularDrag(float perSecond);
+    void SetUseGravity(bool value);
+    void SetIsKinematic(bool value);
+    void SetConstraints(RigidbodyConstraints c);
+    void SetCenterOfMass(Vector3 local);
+    void SetDetectCollisions(bool value);
+
+    /// Simulated: enabled in an active object.
+    bool hasBody() const { return system_ != nullptr && slot_ >= 0; }
+    /// Changes each time the simulated body is created anew, so holders of it can tell.
     uint32_t bodyVersion() const { return bodyVersion_; }
 
     Vector3 velocity() const;  ///< m/s, world space
     void SetVelocity(Vector3 v);
     Vector3 angularVelocity() const;  ///< radians/s, world space
     void SetAngularVelocity(Vector3 w);
-    void SetIsKinematic(bool value);  ///< same as writing isKinematic, applied at once
-    void SetMass(float kg);
-    void SetUseGravity(bool value);
-    void SetConstraints(RigidbodyConstraints c);
 
     /// Pose of the body in world space (the transform's pose after each step).
     Vector3 position() const;
@@ -68,6 +73,10 @@ public:
     void Sleep();
     void WakeUp();
     bool IsSleeping() const;
+    void OnFieldsWritten() override { Changed(); }
+
+    /// Member pointers of the stored fields, for the reflection table.
+    struct FieldAccess;
 
 protected:
     void OnEnableChanged(bool nowEnabled) override;
@@ -75,8 +84,17 @@ protected:
 
 private:
     friend class PhysicsSystem;
-    /// The body with pending field changes applied (forces must see the current constraints).
-    btRigidBody* live();
+    friend class BodySync;
+    friend struct PhysicsAccess;
+    void Changed();
+    float mass_ = 1.0f;
+    float drag_ = 0.0f;
+    float angularDrag_ = 0.05f;
+    bool useGravity_ = true;
+    bool isKinematic_ = false;
+    RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+    Vector3 centerOfMass_;
+    bool detectCollisions_ = true;
     PhysicsSystem* system_ = nullptr;
     int slot_ = -1;  ///< index in the system's body table while registered
     uint32_t bodyVersion_ = 0;

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Reflect.h"
+#include "engine/physics/BulletAccess.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -56,10 +57,10 @@ void SpringJoint::ApplyForces(float dt) {
     (void)dt;
     currentForce_ = {};
     Rigidbody* self = GetComponent<Rigidbody>();
-    btRigidBody* a = self ? self->body() : nullptr;
+    btRigidBody* a = self ? PhysicsAccess::Body(*self) : nullptr;
     if (!a) return;
     Rigidbody* other = connectedBody.get();
-    btRigidBody* b = other ? other->body() : nullptr;
+    btRigidBody* b = other ? PhysicsAccess::Body(*other) : nullptr;
     const Vector3 anchorWorld = transform()->TransformPoint(anchor);
     if (!configured_) {
         configured_ = true;
@@ -86,11 +87,11 @@ void SpringJoint::ApplyForces(float dt) {
     }
     currentForce_ = force;
     if (force.sqrMagnitude() == 0) return;
-    if (!self->isKinematic) {
+    if (!self->isKinematic()) {
         a->activate(true);
         a->applyForce(ToBt(force), ToBt(anchorWorld) - a->getCenterOfMassPosition());
     }
-    if (b && !other->isKinematic) {
+    if (b && !other->isKinematic()) {
         b->activate(true);
         b->applyForce(ToBt(-1.0f * force), ToBt(otherWorld) - b->getCenterOfMassPosition());
     }

@@ -43,6 +43,11 @@ bool PlayerPrefs::HasKey(std::string_view key) {
     return store != nullptr && store->hasKey(key);
 }
 
+std::string PlayerPrefs::NotSavingReason() {
+    PrefsStore* store = g_current.load(std::memory_order_acquire);
+    return store != nullptr ? store->notSavingReason() : std::string();
+}
+
 void PlayerPrefs::SetCurrent(PrefsStore* store) {
     g_current.store(store, std::memory_order_release);
 }

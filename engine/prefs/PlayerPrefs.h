@@ -17,6 +17,8 @@ struct PlayerPrefs {
     static bool HasKey(std::string_view key);
     /// Nothing to do: every write is already committed.
     static void Save() {}
+    /// Why settings are not being saved this session (empty while they are), for the menu to show.
+    static std::string NotSavingReason();
 
     static void SetCurrent(PrefsStore* store);
     static PrefsStore* Current();

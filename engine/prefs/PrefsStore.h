@@ -34,6 +34,9 @@ public:
     virtual std::vector<std::pair<std::string, PrefValue>> all() = 0;
     /// Called by the engine at scene loads and on quit, where a slow write is not noticed.
     virtual void checkpoint() {}
+    /// Why changes are not being saved (empty while they are): a store that cannot be written keeps
+    /// playing from the values it could read, and the game shows this text.
+    virtual std::string notSavingReason() { return {}; }
 };
 
 class MemoryPrefsStore final : public PrefsStore {

@@ -291,10 +291,99 @@ bool IsValidContentName(std::string_view name) {
 SceneBuilder::SceneBuilder(SceneSystem& scenes, World& world)
     : scenes_(scenes), world_(world), assets_(world.GetSystem<AssetDatabase>()) {}
 
+namespace {
+
+// Limits that keep hostile or broken content an error instead of a crash: the builder and the JSON
+// library recurse per level, and a repeat table multiplies what it holds.
+constexpr int kMaxJsonDepth = 200;
+constexpr int kMaxObjectDepth = 64;
+constexpr long long kMaxRepeatCount = 10000;
+constexpr size_t kMaxObjects = 100000;
+constexpr size_t kMaxQuoted = 120;
+
+// At most `kMaxQuoted` characters of text a message quotes from content.
+std::string Bounded(std::string_view text) {
+    if (text.size() <= kMaxQuoted) return std::string(text);
+    return std::string(text.substr(0, kMaxQuoted / 2)) + " ... " +
+           std::string(text.substr(text.size() - kMaxQuoted / 2 + 5));
+}
+
+struct TooDeep : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Where the parser is, as "[0].components.Image.color[2]", kept from the parser's events.
+class JsonPosition {
+public:
+    void OnEvent(Json::parse_event_t event, const Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+                frames_.push_back({false, 0, {}});
+                break;
+            case Json::parse_event_t::array_start:
+                frames_.push_back({true, 0, {}});
+                break;
+            case Json::parse_event_t::key:
+                if (!frames_.empty())
+                    frames_.back().key = parsed.is_string() ? parsed.get<std::string>() : "";
+                break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end:
+                if (!frames_.empty()) frames_.pop_back();
+                [[fallthrough]];
+            case Json::parse_event_t::value:
+                if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+                break;
+        }
+    }
+    std::string Text() const {
+        std::string out;
+        for (const Frame& f : frames_) {
+            if (f.array)
+                out += "[" + std::to_string(f.index) + "]";
+            else if (!f.key.empty())
+                out += (out.empty() ? "" : ".") + f.key;
+        }
+        return Bounded(out);
+    }
+
+private:
+    struct Frame {
+        bool array;
+        size_t index;
+        std::string key;
+    };
+    std::vector<Frame> frames_;
+};
+
+}  // namespace
+
 std::optional<Json> SceneBuilder::Parse(std::string_view text, const std::string& displayFile,
                                         std::vector<SceneError>& errors) {
+    JsonPosition position;
+    auto fail = [&](std::string message) {
+        errors.push_back(
+            {SceneErrorKind::MalformedJson, displayFile, {}, position.Text(), std::move(message)});
+        return std::nullopt;
+    };
+    // The parser itself does not recurse, but everything that walks the value later does.
+    Json::parser_callback_t track = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        position.OnEvent(event, parsed);
+        if (depth > kMaxJsonDepth)
+            throw TooDeep("nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return true;
+    };
     try {
-        return Json::parse(text.begin(), text.end(), nullptr, true, true);
+        return Json::parse(text.begin(), text.end(), track, true, true);
+    } catch (const TooDeep& e) {
+        return fail(e.what());
+    } catch (const Json::out_of_range& e) {
+        // Only a number beyond double range gets here; nlohmann quotes the whole token.
+        std::string what = e.what();
+        auto quote = what.find('\'');
+        std::string token = quote == std::string::npos ? std::string() : what.substr(quote + 1);
+        if (!token.empty() && token.back() == '\'') token.pop_back();
+        return fail("number out of range: " + Bounded(token));
     } catch (const Json::parse_error& e) {
         // Line and column of the byte where parsing stopped.
         size_t line = 1, column = 1;
@@ -313,15 +402,19 @@ std::optional<Json> SceneBuilder::Parse(std::string_view text, const std::string
                           {},
                           {},
                           "malformed JSON at line " + std::to_string(line) + ", column " +
-                              std::to_string(column) + ": " + what});
+                              std::to_string(column) + ": " + Bounded(what)});
         return std::nullopt;
+    } catch (const Json::exception& e) {
+        return fail(Bounded(e.what()));
     }
 }
 
 void SceneBuilder::Error(SceneErrorKind kind, const std::string& file, int node, std::string field,
                          std::string message) {
-    errors_.push_back(
-        {kind, file, node >= 0 ? NodePath(node) : std::string(), std::move(field), std::move(message)});
+    std::string path = node >= 0 ? NodePath(node) : std::string();
+    if (path.size() > 4 * kMaxQuoted)
+        path = path.substr(0, 2 * kMaxQuoted) + " ... " + path.substr(path.size() - 2 * kMaxQuoted);
+    errors_.push_back({kind, file, std::move(path), std::move(field), std::move(message)});
 }
 
 std::string SceneBuilder::NodePath(int node) const {
@@ -408,6 +501,12 @@ void SceneBuilder::ExpandRepeat(const Json& entry, const std::string& file, int 
         else
             count = r["count"].get<long long>();
     }
+    if (count > kMaxRepeatCount) {
+        Error(SceneErrorKind::BadStructure, file, parent, "repeat.count",
+              std::to_string(count) + " is more than the " + std::to_string(kMaxRepeatCount) +
+                  " a repeat may make");
+        return;
+    }
     if (rows) {
         if (count >= 0 && count != static_cast<long long>(rows->size())) {
             Error(SceneErrorKind::BadStructure, file, parent, "repeat.count",
@@ -434,7 +533,7 @@ void SceneBuilder::ExpandRepeat(const Json& entry, const std::string& file, int 
             return;
         }
     }
-    for (long long k = 0; k < count; ++k) {
+    for (long long k = 0; k < count && !tooManyObjects_; ++k) {
         std::map<std::string, Json> vars;
         vars[var] = from + k;
         if (rows) {
@@ -452,6 +551,24 @@ void SceneBuilder::ExpandRepeat(const Json& entry, const std::string& file, int 
     }
 }
 
+bool SceneBuilder::RoomForObject(const std::string& file, int parent) {
+    if (tooManyObjects_) return false;
+    if (nodes_.size() >= kMaxObjects) {
+        tooManyObjects_ = true;
+        Error(SceneErrorKind::BadStructure, file, parent, {},
+              "the file expands to more than " + std::to_string(kMaxObjects) + " objects");
+        return false;
+    }
+    int depth = 1;
+    for (int n = parent; n >= 0; n = nodes_[static_cast<size_t>(n)].parent) ++depth;
+    if (depth > kMaxObjectDepth) {
+        Error(SceneErrorKind::BadStructure, file, parent, {},
+              "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        return false;
+    }
+    return true;
+}
+
 int SceneBuilder::ExpandObject(const Json& j, const std::string& file, int scope, int parent) {
     if (!j.is_object()) {
         Error(SceneErrorKind::BadStructure, file, parent, {},
@@ -459,6 +576,7 @@ int SceneBuilder::ExpandObject(const Json& j, const std::string& file, int scope
         return -1;
     }
     if (j.contains("template")) return ExpandInstance(j, file, scope, parent);
+    if (!RoomForObject(file, parent)) return -1;
     int idx = NewNode(parent, file);
     if (scope == kSelfScope) scope = idx;
     if (auto it = j.find("name"); it != j.end() && it->is_string())

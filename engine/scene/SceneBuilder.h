@@ -90,6 +90,8 @@ private:
     void ExpandList(const Json& list, const std::string& file, int scope, int parent, const char* what);
     void ExpandRepeat(const Json& entry, const std::string& file, int scope, int parent);
     int ExpandObject(const Json& j, const std::string& file, int scope, int parent);
+    // False, with the error, once the load reaches its object cap or nests too deep.
+    bool RoomForObject(const std::string& file, int parent);
     int ExpandInstance(const Json& j, const std::string& file, int scope, int parent);
     void ApplyProps(int node, const Json& j, const std::string& file, int scope, bool merge);
     void ApplyOverrides(int root, const Json& overrides, const std::string& file, int scope);
@@ -120,6 +122,7 @@ private:
     std::map<std::string, std::pair<const Json*, std::string>, std::less<>> localTemplates_;
     std::map<std::string, std::pair<Json, std::string>, std::less<>> templateFiles_;  ///< null: no such file
     std::vector<std::string> templateStack_;
+    bool tooManyObjects_ = false;
     std::vector<Node> nodes_;
     std::vector<GameObject*> objects_;
     std::vector<Pending> pending_;

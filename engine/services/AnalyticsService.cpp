@@ -1,5 +1,8 @@
 #include "engine/services/AnalyticsService.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
 
@@ -48,8 +51,19 @@ std::string AnalyticsJsonLine(std::string_view isoTime, const std::string& name,
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+namespace {
+
+// Events are the player's own: the file is made owner-only before the stream opens it.
+const std::filesystem::path& CreatePrivate(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    return file;
+}
+
+}  // namespace
+
 FileAnalyticsService::FileAnalyticsService(std::filesystem::path file)
-    : file_(std::move(file)), out_(file_, std::ios::out | std::ios::app | std::ios::binary) {
+    : file_(std::move(file)), out_(CreatePrivate(file_), std::ios::out | std::ios::app | std::ios::binary) {
     if (!out_) {
         Log().warn("cannot open the analytics file {}; events are not recorded", file_.string());
         warned_ = true;

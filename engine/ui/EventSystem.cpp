@@ -161,6 +161,10 @@ void EventSystem::HandleKeyBindings(const std::vector<InputEvent>& events) {
             auto* slider = dynamic_cast<Slider*>(control);
             if (down) {
                 if (IsPointerDown(id)) continue;
+                // A key presses only what a pointer could press: a covered control stays untouched.
+                GameObject* top = Raycast(ComputeLayout(control->gameObject()).reference().center());
+                if (!top || !(top == control->gameObject() || top->transform()->IsChildOf(control->transform())))
+                    continue;
                 if (slider)
                     SlideTo(slider, positive ? slider->maxValue : slider->minValue, id);
                 else

@@ -3,6 +3,8 @@
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/BulletAccess.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -216,14 +218,14 @@ Rigidbody* VehicleController::rigidbody() const {
 
 float VehicleController::speedKmh() const {
     Rigidbody* rb = rigidbody();
-    if (!rb || !rb->body()) return 0;
+    if (!rb || !PhysicsAccess::Body(*rb)) return 0;
     // The springs catch the body a little every step; only motion in the chassis plane counts.
     return Vector3::ProjectOnPlane(rb->velocity(), rb->rotation() * Vector3::up()).magnitude() * kMsToKmh;
 }
 
 float VehicleController::forwardSpeedKmh() const {
     Rigidbody* rb = rigidbody();
-    if (!rb || !rb->body()) return 0;
+    if (!rb || !PhysicsAccess::Body(*rb)) return 0;
     return Vector3::Dot(rb->velocity(), rb->rotation() * Vector3::forward()) * kMsToKmh;
 }
 
@@ -304,7 +306,7 @@ void VehicleController::CollectWheels() {
 
 bool VehicleController::Build(Rigidbody& rb) {
     Runtime& rt = *rt_;
-    btRigidBody* body = rb.body();
+    btRigidBody* body = PhysicsAccess::Body(rb);
     if (!body) return false;
     if (!rt.mountsCollected) CollectWheels();
     if (rt.mounts.empty()) {
@@ -315,10 +317,10 @@ bool VehicleController::Build(Rigidbody& rb) {
         return false;
     }
     PhysicsSystem& physics = gameObject()->world()->GetSystem<PhysicsSystem>();
-    if (rb.mass != mass) rb.SetMass(mass);
+    if (rb.mass() != mass) rb.SetMass(mass);
     rt.chassis = body;
     rt.bodyVersion = rb.bodyVersion();
-    rt.dynamicsWorld = &physics.dynamicsWorld();
+    rt.dynamicsWorld = &PhysicsAccess::World(physics);
     body->setActivationState(DISABLE_DEACTIVATION);
 
     btRaycastVehicle::btVehicleTuning tune;
@@ -518,8 +520,9 @@ void VehicleController::StepAfterPhysics(float dt) {
 void VehicleController::StepBeforePhysics(float dt) {
     Runtime& rt = *rt_;
     Rigidbody* rb = rigidbody();
-    const bool bodyOk = rb && rb->isActiveAndEnabled() && rb->body();
-    if (rt.vehicle && (!bodyOk || rb->body() != rt.chassis || rb->bodyVersion() != rt.bodyVersion))
+    const bool bodyOk = rb && rb->isActiveAndEnabled() && PhysicsAccess::Body(*rb);
+    if (rt.vehicle &&
+        (!bodyOk || PhysicsAccess::Body(*rb) != rt.chassis || rb->bodyVersion() != rt.bodyVersion))
         Teardown();
     if (!bodyOk) return;
     if (!rt.vehicle && !Build(*rb)) return;

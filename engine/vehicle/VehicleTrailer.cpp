@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/BulletAccess.h"
+
 #include "engine/core/Reflect.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -69,14 +71,14 @@ bool VehicleTrailer::MakeJoint() {
     Runtime& rt = *rt_;
     Rigidbody* own = GetComponent<Rigidbody>();
     Rigidbody* tow = TowingBody();
-    btRigidBody* a = tow && tow->isActiveAndEnabled() ? tow->body() : nullptr;
-    btRigidBody* b = own && own->isActiveAndEnabled() ? own->body() : nullptr;
+    btRigidBody* a = tow && tow->isActiveAndEnabled() ? PhysicsAccess::Body(*tow) : nullptr;
+    btRigidBody* b = own && own->isActiveAndEnabled() ? PhysicsAccess::Body(*own) : nullptr;
     if (!a || !b) return false;
     const Vector3 hitch = hitchPoint ? hitchPoint->position() : transform()->position();
     const btVector3 p = ToBt(hitch);
     rt.joint = std::make_unique<btPoint2PointConstraint>(*a, *b, a->getWorldTransform().inverse()(p),
                                                          b->getWorldTransform().inverse()(p));
-    rt.dynamicsWorld = &gameObject()->world()->GetSystem<PhysicsSystem>().dynamicsWorld();
+    rt.dynamicsWorld = &PhysicsAccess::World(gameObject()->world()->GetSystem<PhysicsSystem>());
     rt.dynamicsWorld->addConstraint(rt.joint.get(), true);
     rt.towingBody = a;
     rt.trailerBody = b;
@@ -101,7 +103,8 @@ void VehicleTrailer::ValidateCoupling() {
         Rigidbody* own = GetComponent<Rigidbody>();
         Rigidbody* tow = TowingBody();
         const bool same = own && tow && own->isActiveAndEnabled() && tow->isActiveAndEnabled() &&
-                          own->body() == rt.trailerBody && tow->body() == rt.towingBody &&
+                          PhysicsAccess::Body(*own) == rt.trailerBody &&
+                          PhysicsAccess::Body(*tow) == rt.towingBody &&
                           own->bodyVersion() == rt.trailerVersion && tow->bodyVersion() == rt.towingVersion;
         if (same) return;
         // A rebuilt body keeps the coupling (a fresh joint); a vanished towing vehicle ends it.

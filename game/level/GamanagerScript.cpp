@@ -252,6 +252,12 @@ CSIM_REFLECT(GamanagerScript) {
     CSIM_METHOD(CompletePanel_delay);
     CSIM_METHOD(rateUs_call);
     CSIM_METHOD(InternetReachable);
+    CSIM_METHOD(VdxCamOn);
+    CSIM_METHOD(ThirdpersonControlTut);
+    CSIM_METHOD(ConstrucionlevelTwoCam);
+    CSIM_METHOD(customTutOFF);
+    CSIM_METHOD(skippBtn);
+    CSIM_METHOD(delayRoad);
     CSIM_METHOD(DialogueBoxActivate);
     CSIM_METHOD(SaveName);
     CSIM_METHOD(Showname);

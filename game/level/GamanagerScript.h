@@ -190,6 +190,15 @@ public:
     void rateUs_call();
     void InternetReachable();
 
+    // Openings run by the level scene's animations and buttons
+    // (game/level/openings/GamanagerOpenings.cpp).
+    void VdxCamOn();
+    void ThirdpersonControlTut();
+    void ConstrucionlevelTwoCam();
+    void customTutOFF();
+    void skippBtn();
+    void delayRoad();
+
     // Dialogues.
     void DialogueBoxActivate();
     void SaveName();

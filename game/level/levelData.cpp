@@ -108,6 +108,19 @@ CSIM_REFLECT(levelData) {
     CSIM_FIELD(paverdump);
     CSIM_METHOD(levelload);
     CSIM_METHOD(Opening);
+    CSIM_METHOD(HouseOpening);
+    CSIM_METHOD(RoadOpening);
+    CSIM_METHOD(LevelCutScene);
+    CSIM_METHOD(RoadConstruction);
+    CSIM_METHOD(delayCamCon);
+    CSIM_METHOD(delayCamRoadCon);
+    CSIM_METHOD(TaskActivate);
+    CSIM_METHOD(TaskActivateForklift);
+    CSIM_METHOD(ThirdpersonTask);
+    CSIM_METHOD(InvokeTask);
+    CSIM_METHOD(InvokeTaskForklift);
+    CSIM_METHOD(thirdPersonOn);
+    CSIM_METHOD(customTut);
 }
 
 void levelData::Start() {

@@ -69,6 +69,21 @@ public:
     void levelload();
     /// The per-mode opening of the level, run last by levelload.
     void Opening();
+
+    // Openings and cut scenes (game/level/openings/levelDataOpenings.cpp).
+    void HouseOpening();
+    void RoadOpening();
+    void LevelCutScene();
+    void RoadConstruction();
+    void delayCamCon();
+    void delayCamRoadCon();
+    void TaskActivate();
+    void TaskActivateForklift();
+    void ThirdpersonTask();
+    void InvokeTask();
+    void InvokeTaskForklift();
+    void thirdPersonOn();
+    void customTut();
 };
 
 }  // namespace game

@@ -153,6 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"CallOnPath", Where::Cover,
              "call /Canvas/Label Text.SetText \"hi\"\nexpect text /Canvas/Label \"hi\"\n", 0},
+        // The slider's setter clamps to its range: the driver writes through it as scenes do.
+        Case{"SetFieldGoesThroughTheSetter", Where::Cover,
+             "set field /Canvas/Volume Slider.value 7\nexpect value /Canvas/Volume 1\n", 0},
         Case{"CallTheOnlyInstance", Where::Cover,
              "call Slider.SetValue 0.25\nexpect value /Canvas/Volume 0.25\n", 0},
         Case{"CallAGameScript", Where::Game,

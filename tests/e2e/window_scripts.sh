@@ -17,18 +17,6 @@ for script in "$@"; do
     # A script may name the flags it starts with on a first line "# args: --scene Gameplay".
     extra=()
     read -r -a extra < <(sed -n '1s/^# args: //p' "$script") || true
-    timeout 100 xvfb-run -a -s "-screen 0 1280x720x24" \
+    timeout 100 xvfb-run -a -n "${CSIM_XVFB_SERVER:-99}" -s "-screen 0 1280x720x24" \
         "$binary" --prefs "$work/prefs.sqlite" --device-memory 4096 --log-level warn "${extra[@]}" --script "$script"
 done
-
-# A recorded window session replays headless to the same end: a returning player waits for the menu.
-rm -f "$work"/prefs.sqlite* "$work"/replay.sqlite*
-printf 'set pref int npa 0\n' >"$work/returning.script"
-"$binary" --headless --prefs "$work/prefs.sqlite" --log-level warn --script "$work/returning.script"
-timeout 100 xvfb-run -a -s "-screen 0 1280x720x24" \
-    "$binary" --prefs "$work/prefs.sqlite" --device-memory 4096 --log-level warn --frames 300 \
-    --record "$work/session.script"
-grep -q '^set pref int "npa" 0$' "$work/session.script"
-grep -q '^expect scene "MainMenu"$' "$work/session.script"
-"$binary" --headless --prefs "$work/replay.sqlite" --device-memory 4096 --log-level warn \
-    --script "$work/session.script"

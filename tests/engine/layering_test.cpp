@@ -43,10 +43,28 @@ std::vector<std::string> Violations(const std::vector<Include>& includes) {
         out.push_back(inc.file + ":" + std::to_string(inc.line) + ": includes <" + inc.target + ">: " + why);
     };
     // Engine headers that pull in Bullet, and who includes them.
+    // Private headers of the physics module may include each other; the set is closed over that.
     std::set<std::string> bulletHeaders;
     for (const Include& inc : includes)
         if (Under(inc.file, "engine/") && IsHeader(inc.file) && BackendOf(inc.target) == Backend::Bullet)
             bulletHeaders.insert(inc.file);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Include& inc : includes)
+            if (Under(inc.file, "engine/physics/") && IsHeader(inc.file) && bulletHeaders.count(inc.target))
+                grew |= bulletHeaders.insert(inc.file).second;
+    }
+    // Public headers: what the script header, the game or the app reach through headers.
+    std::set<std::string> publicHeaders{"engine/Script.h"};
+    for (const Include& inc : includes)
+        if ((Under(inc.file, "game/") || Under(inc.file, "app/")) && Under(inc.target, "engine/"))
+            publicHeaders.insert(inc.target);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const Include& inc : includes)
+            if (publicHeaders.count(inc.file) && Under(inc.target, "engine/"))
+                grew |= publicHeaders.insert(inc.target).second;
+    }
     for (const Include& inc : includes) {
         const Backend backend = BackendOf(inc.target);
         if (Under(inc.file, "engine/")) {
@@ -57,7 +75,8 @@ std::vector<std::string> Violations(const std::vector<Include>& includes) {
             if (backend == Backend::Window)
                 report(inc,
                        "window, GL and ImGui code belongs in app/window; keep the engine's side as data");
-            if (bulletHeaders.count(inc.target) && (IsHeader(inc.file)))
+            if (bulletHeaders.count(inc.target) && IsHeader(inc.file) &&
+                (!Under(inc.file, "engine/physics/") || publicHeaders.count(inc.file)))
                 report(inc,
                        "this header includes Bullet, which makes every includer see Bullet types; include "
                        "it from .cpp files only and keep Bullet types out of public headers");
@@ -136,14 +155,21 @@ TEST(LayeringTest, EachRuleCatchesItsCase) {
         SCOPED_TRACE(c.include.file + " -> " + c.include.target);
         EXPECT_EQ(Violations({c.include}).empty(), !c.broken);
     }
-    // A Bullet-including header may be used by .cpp files, never by other headers or upper layers.
+    // A Bullet-including header may be used by .cpp files and the physics module's private headers,
+    // never by a public header (one the script header, the game or the app reach) or upper layers.
     const Include privateHeader{"engine/physics/BulletConvert.h", 3, "LinearMath/btVector3.h"};
+    const Include scriptApi{"engine/Script.h", 1, "engine/physics/Rigidbody.h"};
+    EXPECT_TRUE(
+        Violations({privateHeader, {"engine/physics/PhysicsWorld.h", 2, "engine/physics/BulletConvert.h"}})
+            .empty());
     EXPECT_TRUE(
         Violations({privateHeader, {"engine/physics/Rigidbody.cpp", 2, "engine/physics/BulletConvert.h"}})
             .empty());
-    EXPECT_EQ(Violations({privateHeader, {"engine/physics/Rigidbody.h", 2, "engine/physics/BulletConvert.h"}})
-                  .size(),
-              1u);
+    // The leak is reported where it starts and where the script header picks it up.
+    EXPECT_FALSE(
+        Violations(
+            {privateHeader, scriptApi, {"engine/physics/Rigidbody.h", 2, "engine/physics/BulletConvert.h"}})
+            .empty());
     EXPECT_EQ(
         Violations({privateHeader, {"game/level/Truck.cpp", 2, "engine/physics/BulletConvert.h"}}).size(),
         1u);

@@ -36,22 +36,22 @@ uint64_t HashPoses(World& world) {
 TEST(StoredDeterminism, StonesSettlingInAPit) {
     World world;
     GameObject* floor = world.CreateGameObject("Floor");
-    floor->AddComponent<BoxCollider>()->size = {6, 1, 6};
+    floor->AddComponent<BoxCollider>()->SetSize({6, 1, 6});
     floor->transform()->SetPosition({0, -0.5f, 0});
     const Vector3 walls[] = {{3.2f, 1, 0}, {-3.2f, 1, 0}, {0, 1, 3.2f}, {0, 1, -3.2f}};
     for (const Vector3& w : walls) {
         GameObject* wall = world.CreateGameObject("Wall");
         wall->transform()->SetPosition(w);
-        wall->AddComponent<BoxCollider>()->size =
-            std::abs(w.x) > 0 ? Vector3{0.4f, 2, 6.8f} : Vector3{6.8f, 2, 0.4f};
+        wall->AddComponent<BoxCollider>()->SetSize(std::abs(w.x) > 0 ? Vector3{0.4f, 2, 6.8f}
+                                                                     : Vector3{6.8f, 2, 0.4f});
     }
     for (int i = 0; i < 60; ++i) {
         GameObject* stone = world.CreateGameObject("Stone");
         stone->transform()->SetPosition({-2.0f + 0.7f * static_cast<float>(i % 6),
                                          1.0f + 0.6f * static_cast<float>(i / 6),
                                          -1.5f + 0.5f * static_cast<float>(i % 5)});
-        stone->AddComponent<SphereCollider>()->radius = 0.25f;
-        stone->AddComponent<Rigidbody>()->mass = 20;
+        stone->AddComponent<SphereCollider>()->SetRadius(0.25f);
+        stone->AddComponent<Rigidbody>()->SetMass(20);
     }
     for (int i = 0; i < 300; ++i) world.Step(0.02f);
     const uint64_t h = HashPoses(world);

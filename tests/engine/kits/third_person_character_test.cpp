@@ -12,7 +12,7 @@ TEST(ThirdPersonCharacterTest, WalksFromTheAxesWithACapsuleBodyAndItsCamera) {
     world.MakeCurrent();
     GameObject* ground = world.CreateGameObject("Ground");
     ground->transform()->SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {100, 1, 100};
+    ground->AddComponent<BoxCollider>()->SetSize({100, 1, 100});
     GameObject* person = world.CreateGameObject("Person");
     person->transform()->SetPosition({0, 0.05f, 0});
     auto* character = person->AddComponent<ThirdPersonCharacter>();

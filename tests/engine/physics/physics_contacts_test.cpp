@@ -6,6 +6,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/physics/BulletAccess.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 
@@ -63,16 +64,16 @@ struct PhysicsFixture : ::testing::Test {
         GameObject* go = world.CreateGameObject(name);
         go->transform()->SetPosition(pos);
         auto* c = go->AddComponent<BoxCollider>();
-        c->size = size;
-        c->isTrigger = trigger;
+        c->SetSize(size);
+        c->SetIsTrigger(trigger);
         return go;
     }
     GameObject* Ball(const char* name, Vector3 pos, float radius = 0.25f, bool kinematic = false) {
         GameObject* go = world.CreateGameObject(name);
         go->transform()->SetPosition(pos);
-        go->AddComponent<SphereCollider>()->radius = radius;
+        go->AddComponent<SphereCollider>()->SetRadius(radius);
         auto* rb = go->AddComponent<Rigidbody>();
-        rb->isKinematic = kinematic;
+        rb->SetIsKinematic(kinematic);
         return go;
     }
 };
@@ -110,7 +111,7 @@ TEST_F(PhysicsFixture, CollisionWithGroundEntersStaysAndExitsWhenLifted) {
     EXPECT_EQ(groundLog->lastCollision.rigidbody, ball->GetComponent<Rigidbody>());
 
     auto* rb = ball->GetComponent<Rigidbody>();
-    rb->isKinematic = true;
+    rb->SetIsKinematic(true);
     ball->transform()->SetPosition({0, 5, 0});
     world.RunFrames(5);
     EXPECT_EQ(log->Shape(), "CollisionEnter:Ground CollisionStay:Ground* CollisionExit:Ground");
@@ -119,7 +120,7 @@ TEST_F(PhysicsFixture, CollisionWithGroundEntersStaysAndExitsWhenLifted) {
 
 TEST_F(PhysicsFixture, TriggerOnChildOfKinematicBodyReportsToBothObjects) {
     GameObject* vehicle = world.CreateGameObject("Vehicle");
-    vehicle->AddComponent<Rigidbody>()->isKinematic = true;
+    vehicle->AddComponent<Rigidbody>()->SetIsKinematic(true);
     auto* vehicleLog = vehicle->AddComponent<PhysContactLog>();
     GameObject* scoop = Box("Scoop", {0, 0, 0}, {1, 1, 1}, true);
     scoop->transform()->SetParent(vehicle->transform(), false);
@@ -128,7 +129,7 @@ TEST_F(PhysicsFixture, TriggerOnChildOfKinematicBodyReportsToBothObjects) {
     GameObject* stone = world.CreateGameObject("Stone");
     stone->SetTag("stone");
     stone->transform()->SetPosition({0, 0, 6});
-    stone->AddComponent<SphereCollider>()->radius = 0.3f;
+    stone->AddComponent<SphereCollider>()->SetRadius(0.3f);
     auto* stoneLog = stone->AddComponent<PhysContactLog>();
 
     EXPECT_EQ(scoop->GetComponent<Collider>()->attachedRigidbody(), vehicle->GetComponent<Rigidbody>());
@@ -155,7 +156,7 @@ TEST_F(PhysicsFixture, KinematicPairsReportTriggersButNotCollisions) {
     auto* log = a->AddComponent<PhysContactLog>();
     world.RunFrames(3);
     EXPECT_TRUE(log->events.empty());
-    b->GetComponent<Collider>()->isTrigger = true;
+    b->GetComponent<Collider>()->SetIsTrigger(true);
     world.RunFrames(3);
     EXPECT_EQ(log->Shape(), "TriggerEnter:B TriggerStay:B*");
 }
@@ -187,7 +188,7 @@ TEST_F(PhysicsFixture, RaycastsRespectLayerMasksAndTriggers) {
     far->SetLayer(8);
     GameObject* body = world.CreateGameObject("Body");
     body->transform()->SetPosition({0, 5, 0});
-    body->AddComponent<Rigidbody>()->isKinematic = true;
+    body->AddComponent<Rigidbody>()->SetIsKinematic(true);
     GameObject* part = Box("Part", {0, 0, 0}, {1, 1, 1});
     part->transform()->SetParent(body->transform(), false);
     part->transform()->SetLocalPosition({0, 0, 3});
@@ -268,7 +269,7 @@ TEST_F(PhysicsFixture, SwitchingToTriggerEndsTheCollision) {
     GameObject* ball = Ball("Ball", {0, 0.3f, 0});
     auto* log = ball->AddComponent<PhysContactLog>();
     world.RunFrames(20);
-    ball->GetComponent<Collider>()->isTrigger = true;
+    ball->GetComponent<Collider>()->SetIsTrigger(true);
     world.RunFrames(2);
     EXPECT_EQ(log->Shape(),
               "CollisionEnter:Ground CollisionStay:Ground* CollisionExit:Ground TriggerEnter:Ground "
@@ -281,7 +282,7 @@ TEST_F(PhysicsFixture, KinematicCanBeSwitchedAtRunTime) {
     world.RunFrames(20);
     const float y0 = ball->transform()->position().y;
     EXPECT_LT(y0, 9.5f);
-    rb->isKinematic = true;
+    rb->SetIsKinematic(true);
     world.RunFrames(20);
     EXPECT_FLOAT_EQ(ball->transform()->position().y, y0);
     EXPECT_EQ(rb->velocity().magnitude(), 0.0f);
@@ -305,7 +306,7 @@ TEST_F(PhysicsFixture, KinematicBucketLiftsStonesFromAPile) {
     world.RunFrames(50);
     GameObject* arm = world.CreateGameObject("Arm");
     arm->transform()->SetPosition({0, -0.3f, 0});
-    arm->AddComponent<Rigidbody>()->isKinematic = true;
+    arm->AddComponent<Rigidbody>()->SetIsKinematic(true);
     GameObject* bucket = Box("Bucket", {0, 0, 0}, {4, 0.2f, 3});
     bucket->transform()->SetParent(arm->transform(), false);
     for (int i = 0; i < 100; ++i) {  // 2 m up at 1 m/s
@@ -321,8 +322,8 @@ TEST_F(PhysicsFixture, FrozenAxesStayPut) {
     GameObject* box = world.CreateGameObject("Crate");
     box->AddComponent<BoxCollider>();
     auto* rb = box->AddComponent<Rigidbody>();
-    rb->useGravity = false;
-    rb->constraints = RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionX;
+    rb->SetUseGravity(false);
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionX);
     world.Step();
     rb->AddTorque({5, 5, 5}, ForceMode::Impulse);
     rb->AddForce({3, 2, 0}, ForceMode::VelocityChange);
@@ -332,7 +333,7 @@ TEST_F(PhysicsFixture, FrozenAxesStayPut) {
     EXPECT_FLOAT_EQ(box->transform()->position().x, 0.0f);
     EXPECT_GT(box->transform()->position().y, 0.5f);
 
-    rb->constraints = RigidbodyConstraints::None;
+    rb->SetConstraints(RigidbodyConstraints::None);
     rb->AddTorque({0, 5, 0}, ForceMode::VelocityChange);
     world.RunFrames(5);
     EXPECT_LT(box->transform()->rotation().w, 0.99f);
@@ -342,7 +343,7 @@ TEST_F(PhysicsFixture, ChildCollidersFormOneBodyAndReportToIt) {
     Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
     GameObject* cart = world.CreateGameObject("Cart");
     cart->transform()->SetPosition({0, 2, 0});
-    cart->AddComponent<Rigidbody>()->mass = 10;
+    cart->AddComponent<Rigidbody>()->SetMass(10);
     auto* cartLog = cart->AddComponent<PhysContactLog>();
     for (float x : {-1.0f, 1.0f}) {
         GameObject* wheel = Box("Foot", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
@@ -364,12 +365,13 @@ TEST_F(PhysicsFixture, InstantiatedBodiesSimulateIndependently) {
     EXPECT_NEAR(proto->transform()->position().y, 0.25f, 0.03f);
     EXPECT_NEAR(copy->transform()->position().y, 0.25f, 0.03f);
     EXPECT_NEAR(copy->transform()->position().x, 2.0f, 0.01f);
-    EXPECT_NE(copy->GetComponent<Rigidbody>()->body(), proto->GetComponent<Rigidbody>()->body());
+    EXPECT_NE(PhysicsAccess::Body(*copy->GetComponent<Rigidbody>()),
+              PhysicsAccess::Body(*proto->GetComponent<Rigidbody>()));
 }
 
 TEST_F(PhysicsFixture, SpringJointHoldsWeightAtItsStretch) {
     GameObject* weight = Ball("Weight", {0, 0, 0});
-    weight->GetComponent<Rigidbody>()->drag = 1.0f;
+    weight->GetComponent<Rigidbody>()->SetDrag(1.0f);
     auto* joint = weight->AddComponent<SpringJoint>();
     joint->autoConfigureConnectedAnchor = false;
     joint->connectedAnchor = {0, 0, 0};
@@ -400,14 +402,14 @@ uint64_t SettleHash() {
     w.SetFrameTime(0.02f);
     GameObject* ground = w.CreateGameObject("Ground");
     ground->transform()->SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {6, 1, 6};
+    ground->AddComponent<BoxCollider>()->SetSize({6, 1, 6});
     std::vector<GameObject*> balls;
     for (int i = 0; i < 50; ++i) {
         GameObject* b = w.CreateGameObject("Ball");
         b->transform()->SetPosition(
             {-1.0f + 0.45f * static_cast<float>(i % 5), 1.0f + 0.5f * static_cast<float>(i / 25),
              -1.0f + 0.45f * static_cast<float>((i / 5) % 5) + 0.01f * static_cast<float>(i)});
-        b->AddComponent<SphereCollider>()->radius = 0.2f;
+        b->AddComponent<SphereCollider>()->SetRadius(0.2f);
         b->AddComponent<Rigidbody>();
         balls.push_back(b);
     }

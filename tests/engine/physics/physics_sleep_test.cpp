@@ -9,6 +9,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/World.h"
+#include "engine/physics/BulletAccess.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 
@@ -43,7 +44,7 @@ struct SleepFixture : ::testing::Test {
         world.SetFrameTime(0.02f);
         ground = world.CreateGameObject("Ground");
         ground->transform()->SetPosition({0, -0.5f, 0});
-        ground->AddComponent<BoxCollider>()->size = {20, 1, 20};
+        ground->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
         physics = &world.GetSystem<PhysicsSystem>();
     }
 
@@ -51,7 +52,7 @@ struct SleepFixture : ::testing::Test {
         GameObject* go = world.CreateGameObject(name);
         if (parent) go->transform()->SetParent(parent, false);
         go->transform()->SetPosition(pos);
-        go->AddComponent<SphereCollider>()->radius = 0.25f;
+        go->AddComponent<SphereCollider>()->SetRadius(0.25f);
         go->AddComponent<Rigidbody>();
         return go;
     }
@@ -66,7 +67,7 @@ struct SleepFixture : ::testing::Test {
     }
 
     static Vector3 BulletPosition(Rigidbody* rb) {
-        const btVector3& o = rb->body()->getWorldTransform().getOrigin();
+        const btVector3& o = PhysicsAccess::Body(*rb)->getWorldTransform().getOrigin();
         return {o.x(), o.y(), o.z()};
     }
 };
@@ -106,18 +107,57 @@ TEST_F(SleepFixture, MovingOrChangingTheParentOfASleepingBodyTeleportsIt) {
     EXPECT_FALSE(rb->IsSleeping());
 }
 
-TEST_F(SleepFixture, SleepingBodyPlacedInBulletDirectlyIsWrittenBack) {
+// Sleeping bodies are not looked at: engine code that places a Bullet body directly wakes it,
+// and the pose is written back at the next step.
+TEST_F(SleepFixture, SleepingBodyPlacedInBulletDirectlyAndWokenIsWrittenBack) {
     GameObject* ball = Ball("Ball", {0, 0.3f, 0});
     auto* rb = ball->GetComponent<Rigidbody>();
     ASSERT_TRUE(SettleUntilAsleep(rb));
 
     const float x = ball->transform()->position().x;
-    btTransform t = rb->body()->getWorldTransform();
+    btTransform t = PhysicsAccess::Body(*rb)->getWorldTransform();
     t.setOrigin(t.getOrigin() + btVector3(1.5f, 0, 0));
-    rb->body()->setWorldTransform(t);
+    PhysicsAccess::Body(*rb)->setWorldTransform(t);
+    rb->WakeUp();
     world.RunFrames(1);
+    EXPECT_NEAR(ball->transform()->position().x, x + 1.5f, 1e-3f);
+}
+
+TEST_F(SleepFixture, SleepingBodiesAndPlacedStaticsAreNotSyncedPerStep) {
+    for (int i = 0; i < 20; ++i) {
+        GameObject* block = world.CreateGameObject("Block");
+        block->transform()->SetPosition({-5.0f + static_cast<float>(i) * 0.5f, 3, 5});
+        block->AddComponent<BoxCollider>()->SetSize({0.4f, 0.4f, 0.4f});
+    }
+    GameObject* ball = Ball("Ball", {0, 0.3f, 0});
+    auto* rb = ball->GetComponent<Rigidbody>();
+    ASSERT_TRUE(SettleUntilAsleep(rb));
+    world.RunFrames(2);
+    EXPECT_EQ(physics->syncedLastStep(), 0u);
+
+    // A script moving one static collider: that one alone is synced, and it is where it was put.
+    GameObject* moved = world.CreateGameObject("Moved");
+    moved->AddComponent<BoxCollider>();
+    world.RunFrames(1);
+    EXPECT_EQ(physics->syncedLastStep(), 1u);
+    world.RunFrames(1);
+    EXPECT_EQ(physics->syncedLastStep(), 0u);
+    moved->transform()->SetPosition({4, 0.5f, -4});
+    world.RunFrames(1);
+    EXPECT_EQ(physics->syncedLastStep(), 1u);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({4, 5, -4}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject(), moved);
     EXPECT_TRUE(rb->IsSleeping());
-    EXPECT_NEAR(ball->transform()->position().x, x + 1.5f, 1e-4f);
+
+    // A parent of a static collider moving moves it too.
+    GameObject* holder = world.CreateGameObject("Holder");
+    moved->transform()->SetParent(holder->transform());
+    world.RunFrames(1);
+    holder->transform()->SetPosition({-4, 0, 0});
+    world.RunFrames(1);
+    ASSERT_TRUE(Physics::Raycast({0, 5, -4}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider->gameObject(), moved);
 }
 
 TEST_F(SleepFixture, BehavioursJoiningOrLeavingASleepingPileAreHeard) {

@@ -1,12 +1,18 @@
 #include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <random>
+#include <set>
 #include <stdexcept>
 
 #include <gmock/gmock.h>
@@ -202,17 +208,243 @@ TEST_F(SqlitePrefsStoreTest, ForeignTableLayoutCountsAsDamaged) {
     EXPECT_EQ(ReadFile(moved[0]), bytes);
 }
 
-TEST_F(SqlitePrefsStoreTest, FileThatCannotBeOpenedIsMovedAside) {
+TEST_F(SqlitePrefsStoreTest, UnreadableFileIsRefusedUntouched) {
     if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not apply to root";
     WriteFile(file, "secret");
     ::chmod(file.c_str(), 0);
+    try {
+        SqlitePrefsStore::Open(file);
+        FAIL() << "expected an exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr(file.string()));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("Permission denied"));
+    }
+    EXPECT_TRUE(movedAside().empty());
+    ::chmod(file.c_str(), 0600);
+    EXPECT_EQ(ReadFile(file), "secret");
+}
+
+TEST_F(SqlitePrefsStoreTest, PathThatIsNotARegularFileIsRefusedUntouched) {
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path&)> make;  // false: cannot be made here
+        mode_t type;
+    };
+    const Case cases[] = {
+        {"directory", [](const fs::path& p) { return ::mkdir(p.c_str(), 0700) == 0; }, S_IFDIR},
+        {"fifo", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, S_IFIFO},
+        // Same numbers as /dev/null; only root may make device nodes.
+        {"device", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0; },
+         S_IFCHR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path target = dir / c.name;
+        if (!c.make(target)) {
+            std::cout << "[ SKIPPED ROW ] cannot make a " << c.name << " here: " << std::strerror(errno)
+                      << "\n";
+            continue;
+        }
+        try {
+            SqlitePrefsStore::Open(target);
+            ADD_FAILURE() << "expected an exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(target.string()));
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("not a regular file"));
+        }
+        struct stat st {};
+        ASSERT_EQ(::lstat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            EXPECT_THAT(entry.path().filename().string(), ::testing::Not(::testing::HasSubstr("corrupt")));
+    }
+}
+
+// Caps the size of every file this process writes (root included) to simulate a full disk; writes past
+// the cap fail with EFBIG instead of raising SIGXFSZ.
+class FileSizeCap {
+public:
+    explicit FileSizeCap(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit cap{bytes, old_.rlim_max};
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &cap), 0);
+    }
+    ~FileSizeCap() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_{};
+};
+
+TEST_F(SqlitePrefsStoreTest, StoreWithNoRoomToWriteIsKeptAndPlaysOnWithoutSaving) {
+    {
+        auto store = SqlitePrefsStore::Open(file);
+        store->setInt("level", 7);
+        store->setString("name", "Digger");
+    }
+    {
+        LogCapture log;
+        FileSizeCap cap(0);
+        auto store = SqlitePrefsStore::Open(file);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->getInt("level"), 7);
+        EXPECT_EQ(store->getString("name"), "Digger");
+        EXPECT_THAT(store->notSavingReason(), ::testing::HasSubstr("File too large"));
+        EXPECT_TRUE(log.contains("not be saved", spdlog::level::warn));
+        // Changes still apply for this session.
+        store->setInt("level", 8);
+        EXPECT_EQ(store->getInt("level"), 8);
+        EXPECT_TRUE(store->hasKey("name"));
+        EXPECT_EQ(store->all().size(), 2u);
+    }
+    EXPECT_TRUE(movedAside().empty());
     auto store = SqlitePrefsStore::Open(file);
-    store->setInt("k", 2);
-    EXPECT_EQ(store->getInt("k"), 2);
-    auto moved = movedAside();
-    ASSERT_EQ(moved.size(), 1u);
-    ::chmod(moved[0].c_str(), 0600);
-    EXPECT_EQ(ReadFile(moved[0]), "secret");
+    EXPECT_EQ(store->notSavingReason(), "");
+    EXPECT_EQ(store->getInt("level"), 7);
+    EXPECT_EQ(store->getString("name"), "Digger");
+}
+
+TEST_F(SqlitePrefsStoreTest, WriteFailingMidSessionKeepsTheStoreAndTheSessionValues) {
+    {
+        auto store = SqlitePrefsStore::Open(file);
+        store->setInt("kept", 1);
+        LogCapture log;
+        {
+            FileSizeCap cap(fs::file_size(fs::path(file.string() + "-wal")));
+            store->setInt("lost", 2);
+        }
+        EXPECT_THAT(store->notSavingReason(), ::testing::HasSubstr("File too large"));
+        EXPECT_TRUE(log.contains("not be saved", spdlog::level::warn));
+        EXPECT_EQ(store->getInt("lost"), 2);
+        EXPECT_EQ(store->getInt("kept"), 1);
+        store->setInt("kept", 3);
+        EXPECT_EQ(store->getInt("kept"), 3);
+    }
+    EXPECT_TRUE(movedAside().empty());
+    auto store = SqlitePrefsStore::Open(file);
+    EXPECT_EQ(store->getInt("kept"), 1);
+    EXPECT_EQ(store->getInt("lost"), std::nullopt);
+}
+
+TEST_F(SqlitePrefsStoreTest, ReadOnlyFileOrFolderIsKeptAndPlaysOnWithoutSaving) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not apply to root (the size-cap tests cover it)";
+    const fs::path folder = dir / "ro";
+    const fs::path store = folder / "prefs.sqlite";
+    for (const fs::path& readOnly : {store, folder}) {
+        SCOPED_TRACE(readOnly.string());
+        fs::create_directories(folder);
+        ::chmod(folder.c_str(), 0700);
+        fs::remove_all(folder);
+        { SqlitePrefsStore::Open(store)->setInt("level", 4); }
+        ::chmod(readOnly.c_str(), readOnly == folder ? 0500 : 0400);
+        {
+            auto opened = SqlitePrefsStore::Open(store);
+            EXPECT_EQ(opened->getInt("level"), 4);
+            EXPECT_THAT(opened->notSavingReason(),
+                        ::testing::HasSubstr("cannot save settings to " + store.string()));
+            EXPECT_THAT(opened->notSavingReason(),
+                        ::testing::HasSubstr(readOnly == folder ? "is not writable: Permission denied"
+                                                                : "Permission denied"));
+            opened->setInt("level", 5);
+            EXPECT_EQ(opened->getInt("level"), 5);
+        }
+        ::chmod(folder.c_str(), 0700);
+        ::chmod(store.c_str(), 0600);
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_THAT(entry.path().filename().string(), ::testing::Not(::testing::HasSubstr("corrupt")));
+        EXPECT_EQ(SqlitePrefsStore::Open(store)->getInt("level"), 4);
+    }
+}
+
+TEST_F(SqlitePrefsStoreTest, WalStaysBoundedOverALongBurstOfWrites) {
+    auto store = SqlitePrefsStore::Open(file);
+    const fs::path wal = file.string() + "-wal";
+    uintmax_t largest = 0;
+    for (int i = 0; i < 20000; ++i) {
+        store->setInt(i % 2 ? "sound" : "music", i % 3);
+        if (i % 50 == 0) largest = std::max(largest, fs::file_size(wal));
+    }
+    // Unbounded, this burst leaves about 80 MB; the cap is a few MB.
+    EXPECT_LT(largest, 16u << 20);
+    EXPECT_EQ(store->getInt("sound"), 19999 % 3);
+}
+
+// Makes an SQLite database the way another program (or the previous version of this game) would.
+void MakeDatabase(const fs::path& p, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(db);
+}
+
+int ApplicationId(const fs::path& p) {
+    std::string bytes = ReadFile(p);
+    if (bytes.size() < 72) return 0;
+    auto b = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    return static_cast<int>(b(68) << 24 | b(69) << 16 | b(70) << 8 | b(71));
+}
+
+TEST_F(SqlitePrefsStoreTest, AnotherProgramsDatabaseIsRefusedUntouched) {
+    const char* cases[] = {
+        "CREATE TABLE contacts (name TEXT, phone TEXT); INSERT INTO contacts VALUES ('a', '1');",
+        "PRAGMA application_id = 1234; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT "
+        "NULL, ivalue INTEGER, svalue TEXT) WITHOUT ROWID;",
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, svalue "
+        "TEXT) WITHOUT ROWID; CREATE TABLE other (x);",
+    };
+    for (const char* sql : cases) {
+        SCOPED_TRACE(sql);
+        fs::remove_all(dir / "other.db");
+        const fs::path other = dir / "other.db";
+        MakeDatabase(other, sql);
+        const std::string before = ReadFile(other);
+        try {
+            SqlitePrefsStore::Open(other);
+            ADD_FAILURE() << "expected an exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), ::testing::HasSubstr(other.string()));
+            EXPECT_THAT(e.what(), ::testing::HasSubstr("not a construction-sim settings store"));
+        }
+        EXPECT_TRUE(ReadFile(other) == before) << "the database was changed";
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path())) names.insert(entry.path().filename());
+        EXPECT_EQ(names, std::set<std::string>{"other.db"});
+    }
+}
+
+TEST_F(SqlitePrefsStoreTest, StoreOfThePreviousVersionIsAdoptedWithItsValues) {
+    MakeDatabase(
+        file,
+        "PRAGMA journal_mode = WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER "
+        "NOT NULL, ivalue INTEGER, svalue TEXT) WITHOUT ROWID; INSERT INTO prefs VALUES ('coins', 0, "
+        "1250, NULL), ('vehicle', 1, NULL, 'excavator');");
+    ASSERT_EQ(ApplicationId(file), 0);
+    {
+        auto store = SqlitePrefsStore::Open(file);
+        EXPECT_EQ(store->getInt("coins"), 1250);
+        EXPECT_EQ(store->getString("vehicle"), "excavator");
+    }
+    EXPECT_TRUE(movedAside().empty());
+    EXPECT_NE(ApplicationId(file), 0);
+    EXPECT_EQ(SqlitePrefsStore::Open(file)->getInt("coins"), 1250);
+}
+
+TEST_F(SqlitePrefsStoreTest, EmptyOrAbsentFileBecomesAMarkedStore) {
+    for (bool present : {false, true}) {
+        SCOPED_TRACE(present ? "empty file" : "absent file");
+        fs::remove(file);
+        if (present) WriteFile(file, "");
+        { SqlitePrefsStore::Open(file)->setInt("k", 1); }
+        EXPECT_NE(ApplicationId(file), 0);
+        EXPECT_EQ(SqlitePrefsStore::Open(file)->getInt("k"), 1);
+    }
 }
 
 class EnvOverride {

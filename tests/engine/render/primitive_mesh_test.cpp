@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,10 @@ struct Expected {
     PrimitiveType type;
     V boundsMin, boundsMax;
 };
+// Without this gtest prints the parameter as its bytes, padding included, into every test's label.
+void PrintTo(const Expected& e, std::ostream* os) {
+    *os << PrimitiveName(e.type);
+}
 
 constexpr double kPi = std::numbers::pi;
 

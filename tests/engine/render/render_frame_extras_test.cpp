@@ -63,11 +63,11 @@ TEST_F(RenderFrameExtras, LinePositionCountKeepsTheLastPoint) {
 TEST_F(RenderFrameExtras, ColliderWireframesOnlyWhenAsked) {
     GameObject* box = world.CreateGameObject("Box");
     box->transform()->SetPosition({0, 1, 0});
-    box->AddComponent<BoxCollider>()->size = {2, 2, 2};
+    box->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
     GameObject* trigger = world.CreateGameObject("Zone");
     auto* sphere = trigger->AddComponent<SphereCollider>();
-    sphere->isTrigger = true;
-    sphere->radius = 3;
+    sphere->SetIsTrigger(true);
+    sphere->SetRadius(3);
 
     BuildRenderFrame(world, frame);
     EXPECT_TRUE(frame.lines.empty());

@@ -166,5 +166,56 @@ TEST_F(SceneErrors, AFailedRequestedLoadLeavesTheFrameGoing) {
     ExpectUntouched();
 }
 
+std::string Repeated(const std::string& piece, size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// Content that would crash or exhaust the game (a number beyond double range, nesting that overflows the
+// stack, a repeat that expands without end) is a content error like any other: named, bounded in what it
+// quotes, and the running scene stays.
+TEST_F(SceneErrors, HostileContentIsAnErrorNotACrash) {
+    const size_t deep = 11000;
+    struct Case {
+        const char* what;
+        std::string json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"number beyond double range",
+         R"([{"name": "A", "components": {"SceneHolder": {"count": 1, "speed": 1e400}}}])",
+         "scenes/Bad.json: [0].components.SceneHolder.speed: number out of range: 1e400"},
+        {"number beyond double range in a list", R"([{"name": "A", "children": [], "x": [1, 2, -1e999]}])",
+         "[0].x[2]: number out of range"},
+        {"deep children", Repeated(R"([{"name": "N", "children": )", deep) + "[]" + Repeated("}]", deep),
+         "scenes/Bad.json: [0].children[0].children[0].children"},
+        {"deep list", std::string(1000000, '[') + std::string(1000000, ']'),
+         "nesting deeper than 200 levels"},
+        {"objects nested too deep",
+         Repeated(R"([{"name": "N", "children": )", 70) + "[]" + Repeated("}]", 70),
+         "objects nest deeper than 64 levels"},
+        {"huge repeat", R"([{"repeat": {"count": 2000000000, "name": "X"}}])",
+         "repeat.count: 2000000000 is more than the 10000 a repeat may make"},
+        {"repeats that multiply",
+         R"([{"repeat": {"count": 1000, "object": {"name": "Row", "children": [
+              {"repeat": {"count": 1000, "var": "j", "name": "Cell"}}]}}}])",
+         "expands to more than 100000 objects"},
+    };
+    LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneLoadResult r = scenes().LoadFromString(c.json, "scenes/Bad.json");
+        EXPECT_FALSE(r.ok);
+        ASSERT_FALSE(r.errors.empty());
+        const std::string text = r.ErrorText();
+        EXPECT_NE(text.find(c.expected), std::string::npos) << text.substr(0, 2000);
+        // The whole value is never quoted back.
+        EXPECT_LT(text.size(), 1000u) << text.substr(0, 2000);
+        ExpectUntouched();
+    }
+}
+
 }  // namespace
 }  // namespace engine::scenetest

@@ -43,5 +43,39 @@ TEST(UiKeyBindingTest, HeldKeyPressesAndReleaseClicks) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(UiKeyBindingTest, ACoveredControlIgnoresItsKeyAsItWouldAPointer) {
+    World world;
+    world.MakeCurrent();
+    GameObject* canvas = world.CreateGameObject("Canvas");
+    canvas->AddComponent<RectTransform>()->StretchToParent();
+    canvas->AddComponent<Canvas>();
+    GameObject* go = world.CreateGameObject("Back");
+    go->transform()->SetParent(canvas->transform(), false);
+    go->AddComponent<RectTransform>();
+    go->AddComponent<Image>();
+    auto* button = go->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    go->AddComponent<UiKeyBinding>()->key = "Escape";
+    GameObject* panel = world.CreateGameObject("LoadingPanel");  // drawn later, so on top
+    panel->transform()->SetParent(canvas->transform(), false);
+    panel->AddComponent<RectTransform>()->StretchToParent();
+    panel->AddComponent<Image>();
+    auto& input = world.GetSystem<InputSystem>();
+    world.Step();
+
+    auto tap = [&] {
+        input.InjectKey("Escape", true);
+        world.Step();
+        input.InjectKey("Escape", false);
+        world.Step();
+    };
+    tap();
+    EXPECT_EQ(clicks, 0);
+    panel->SetActive(false);
+    tap();
+    EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine::test {
 inline GameObject* MakeGround(World& world) {
     GameObject* ground = world.CreateGameObject("Ground");
     ground->transform()->SetPosition({0, -0.5f, 0});
-    ground->AddComponent<BoxCollider>()->size = {400, 1, 400};
+    ground->AddComponent<BoxCollider>()->SetSize({400, 1, 400});
     return ground;
 }
 
@@ -20,8 +20,8 @@ inline VehicleController* MakeCar(World& world, Vector3 position, int wheelCount
     GameObject* car = world.CreateGameObject(name);
     car->transform()->SetPosition(position);
     auto* box = car->AddComponent<BoxCollider>();
-    box->size = {1.8f, 0.6f, 4.0f};
-    box->center = {0, 0.5f, 0};
+    box->SetSize({1.8f, 0.6f, 4.0f});
+    box->SetCenter({0, 0.5f, 0});
     car->AddComponent<Rigidbody>();
     auto* v = car->AddComponent<VehicleController>();
     v->mass = 1500;

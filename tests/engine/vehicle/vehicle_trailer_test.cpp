@@ -17,9 +17,9 @@ TEST(VehicleTrailerTest, AttachTrailerMessageCouplesOnce) {
     GameObject* trailer = world.CreateGameObject("Trailer");
     trailer->transform()->SetPosition({0, 0.9f, -4.6f});
     auto* box = trailer->AddComponent<BoxCollider>();
-    box->size = {1.8f, 0.8f, 4.0f};
-    box->friction = 0.05f;
-    trailer->AddComponent<Rigidbody>()->mass = 400;
+    box->SetSize({1.8f, 0.8f, 4.0f});
+    box->SetFriction(0.05f);
+    trailer->AddComponent<Rigidbody>()->SetMass(400);
     auto* coupling = trailer->AddComponent<VehicleTrailer>();
     GameObject* hitch = world.CreateGameObject("Hitch");
     hitch->transform()->SetParent(trailer->transform(), false);
@@ -58,7 +58,7 @@ TEST(VehicleTrailerTest, DestroyedTowingVehicleEndsTheCoupling) {
     VehicleController* truck = test::MakeCar(world, {0, 0.5f, 0});
     GameObject* trailer = world.CreateGameObject("Trailer");
     trailer->transform()->SetPosition({0, 0.9f, -4.6f});
-    trailer->AddComponent<BoxCollider>()->size = {1.8f, 0.8f, 4.0f};
+    trailer->AddComponent<BoxCollider>()->SetSize({1.8f, 0.8f, 4.0f});
     trailer->AddComponent<Rigidbody>();
     auto* coupling = trailer->AddComponent<VehicleTrailer>();
     world.Step();

@@ -241,7 +241,7 @@ TEST_F(LevelOutcomes, LoadingBarFillsToNinetyEight) {
     world.RunFrames(60);
     EXPECT_FALSE(m.StartLoading);
     EXPECT_GE(m.loadingnumber, 98);
-    EXPECT_TRUE(m.PlayerRB->isKinematic);
+    EXPECT_TRUE(m.PlayerRB->isKinematic());
 }
 
 }  // namespace

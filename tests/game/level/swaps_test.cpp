@@ -45,7 +45,7 @@ TEST_F(Swaps, ExcavatorTakesOverToFillTheHoles) {
     EXPECT_FALSE(truck->activeSelf());
     ASSERT_EQ(m.Player->name(), "Excavator(Clone)");
     EXPECT_LT(Vector3::Distance(m.Player->transform()->position(), {-5, 0.6f, 3}), 0.01f);
-    EXPECT_FALSE(m.PlayerRB->isKinematic);
+    EXPECT_FALSE(m.PlayerRB->isKinematic());
     EXPECT_TRUE(m.ExcavatorCtrls->activeSelf());
     EXPECT_EQ(m.Vdxcam->followed(), m.Player->GetComponent<VehicleController>());
 }
@@ -62,7 +62,7 @@ TEST_F(Swaps, UnloadingTipsTheBedAndCompletes) {
         bed->SetLocalEulerAngles({359, 0, 0});
         m.unloadtruck();
         EXPECT_TRUE(m.rotatstart);
-        EXPECT_TRUE(m.PlayerRB->isKinematic);
+        EXPECT_TRUE(m.PlayerRB->isKinematic());
         EXPECT_FLOAT_EQ(m.Vdxcam->tpsDistance, 21);
         EXPECT_EQ(tc->SandObject->activeSelf(), loaded);
         world.Advance(0.4f);

@@ -1,0 +1,7 @@
+#include "game/level/props/DigConstructionLVL.h"
+
+namespace game {
+
+CSIM_REFLECT(DigConstructionLVL) {}
+
+}  // namespace game

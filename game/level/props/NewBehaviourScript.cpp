@@ -1,0 +1,7 @@
+#include "game/level/props/NewBehaviourScript.h"
+
+namespace game {
+
+CSIM_REFLECT(NewBehaviourScript) {}
+
+}  // namespace game
