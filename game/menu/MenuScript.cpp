@@ -3,7 +3,10 @@
 #include "game/core/DeviceClass.h"
 #include "game/core/Keys.h"
 #include "game/core/Scenes.h"
+#include "game/menu/CoinAddingAnimMenu.h"
+#include "game/menu/FreeCoinsUI.h"
 #include "game/menu/MenuCameraRotate.h"
+#include "game/menu/vehiclecustomization.h"
 
 namespace game {
 
@@ -103,6 +106,8 @@ CSIM_REFLECT(MenuScript) {
     CSIM_FIELD(LifterDialogue);
     CSIM_FIELD(CraneDialogue);
     CSIM_FIELD(LoaderDialogue);
+    CSIM_FIELD(Vcustomizationscript);
+    CSIM_FIELD(FCU);
     CSIM_FIELD(Coinstxt);
     CSIM_FIELD(oneX);
     CSIM_FIELD(twoX);
@@ -193,6 +198,15 @@ CSIM_REFLECT(MenuScript) {
     CSIM_METHOD(CraneLicense);
     CSIM_METHOD(DrivingSchool);
     CSIM_METHOD(PuzzleMode);
+    CSIM_METHOD(RewadDay);
+    CSIM_METHOD(CustomizationPanel);
+    CSIM_METHOD(customizeNotification);
+    CSIM_METHOD(ExcavatorCustomization);
+    CSIM_METHOD(ForkliftCustomization);
+    CSIM_METHOD(LoaderCustomization);
+    CSIM_METHOD(CraneCustomization);
+    CSIM_METHOD(BackbtnfromCustomization);
+    CSIM_METHOD(checktexturefrom_menu);
     CSIM_METHOD(Nextvehicle);
     CSIM_METHOD(Previousvehicle);
     CSIM_METHOD(VehicleSlctnBack);
@@ -385,6 +399,10 @@ void MenuScript::Start() {
     CheckUnlockBtn();
     Handheld::StopActivityIndicator();
     PlayerPrefs::SetInt(k::ConstrcutionLevels, 0);
+
+    FCU = FindObjectOfType<FreeCoinsUI>();
+    if (PlayerPrefs::GetInt(k::PlayerRewardReload) == 1)
+        if (FreeCoinsUI* ui = FCU.get()) ui->RestoreRewardDays();
 }
 
 void MenuScript::ApplyModeLocks() {
@@ -893,8 +911,7 @@ void MenuScript::OldButtonMode_s_FirstLevel() {
 void MenuScript::PlayBtn() {
     Show(LoadingScrn);
     ShowLoadingBanner();
-    // The chosen paint is applied to the shared materials by the colour shop, which comes with
-    // the customization screen.
+    ApplyChosenTexture();
     PlayerPrefs::SetInt(k::CustomizationtutPanel, 0);
     Invoke(&MenuScript::LateLoadScene, 5.0f);
     buttonsound();
@@ -1077,6 +1094,7 @@ void MenuScript::VehicleSlctnBack() {
         carousel = &loaderslctn;
         list = ConstructionLevelSelection;
     }
+    ApplyChosenTexture();
     if (carousel) {
         Show(list);
         for (int i = 0; i <= lastvehicle; ++i) SetVehicleShown(*carousel, i, false);
@@ -1084,6 +1102,196 @@ void MenuScript::VehicleSlctnBack() {
     vehiclecounter = 0;
     lastvehicle = 0;
     buttonsound();
+}
+
+// ---- daily reward -------------------------------------------------------------------------------
+
+void MenuScript::RewadDay(int day) {
+    // Coins of each day; the colour days grant through the colour shop.
+    constexpr int kDayCoins[] = {1500, 0, 0, 4100, 0, 6200, 7500};
+    if (day < 0 || day > 6) {
+        Log().warn("menu: no daily reward for day index {}", day);
+        return;
+    }
+    FreeCoinsUI* ui = FCU.get();
+    if (ui) ui->HideCountdowns();
+    if (kDayCoins[day] > 0) {
+        const int coins = PlayerPrefs::GetInt(k::totalcoins) + kDayCoins[day];
+        PlayerPrefs::SetInt(k::totalcoins, coins);
+        SetText(Coinstxt, std::to_string(coins));
+        if (ui) engine::SetEnabled(ui->CoinsCountUp, true);
+    } else if (vehiclecustomization* shop = Vcustomizationscript.get()) {
+        if (day == 1) shop->rewardDay2();
+        if (day == 2) shop->rewardDay3();
+        if (day == 4) shop->rewardDay5();
+    }
+    if (ui) {
+        ui->GetFreeCoinsRewards();
+        if (day < 6) ui->ShowCountdown(day + 1);
+    }
+    PlayerPrefs::SetInt(k::RewardDay, day + 1);
+    if (ui) {
+        ui->ShowCollected(day);
+        Hide(ui->NotificatoionVec);
+    }
+}
+
+// ---- customization ------------------------------------------------------------------------------
+
+void MenuScript::HideBuyButtons() {
+    if (vehiclecustomization* shop = Vcustomizationscript.get())
+        for (auto t :
+             {vehiclecustomization::VehicleType::Excavator, vehiclecustomization::VehicleType::Forklift,
+              vehiclecustomization::VehicleType::Loader, vehiclecustomization::VehicleType::Crane})
+            Hide(shop->BuyButton(t));
+}
+
+void MenuScript::CustomizationPanel() {
+    Show(SelectVehicle);
+    Hide(Mainmenu);
+    Hide(Playbtn);
+    Show(BackbtnCustomization);
+    SetVehicleShown(Excavatorslctn, vehiclecounter, true);
+    for (VehicleType t : {VehicleType::Forklift, VehicleType::Loader, VehicleType::Crane})
+        SetVehicleShown(Carousel(t), vehiclecounter, false);
+    ShowCustomizationPanel(excavatorcustomization);
+    Show(ExcavatorText);
+    for (const SceneObject* l : {&ForkliftText, &Loadertxt, &CraneText}) Hide(*l);
+    HideBuyButtons();
+    EnableCamera(true, true);
+    Show(CustomizationVehiclePanel);
+    buttonsound();
+    Customize = 1;
+    Invoke(&MenuScript::customizeNotification, 0.0f);
+}
+
+void MenuScript::customizeNotification() {
+    vehiclecustomization* shop = Vcustomizationscript.get();
+    if (!shop) return;
+    const int notice = PlayerPrefs::GetInt(k::DailyReward);
+    if (notice < 0 || notice > 3) return;
+    for (auto t : {vehiclecustomization::VehicleType::Excavator, vehiclecustomization::VehicleType::Forklift,
+                   vehiclecustomization::VehicleType::Loader, vehiclecustomization::VehicleType::Crane})
+        SetActive(shop->NoticeSign(t), notice != 0);
+}
+
+void MenuScript::ShowCustomizationTab(VehicleType type) {
+    const VehicleType all[] = {VehicleType::Excavator, VehicleType::Forklift, VehicleType::Loader,
+                               VehicleType::Crane};
+    const SceneObject* panels[] = {&excavatorcustomization, &forkliftcustomization, &loadercustomization,
+                                   &cranecustomization};
+    const SceneObject* labels[] = {&ExcavatorText, &ForkliftText, &Loadertxt, &CraneText};
+    for (VehicleType t : all) {
+        SetVehicleShown(Carousel(t), vehiclecounter, t == type);
+        SetActive(*labels[static_cast<int>(t)], t == type);
+    }
+    ShowCustomizationPanel(*panels[static_cast<int>(type)]);
+    HideBuyButtons();
+
+    if (PlayerPrefs::GetInt(k::CustomizationtutPanel) == 1) {
+        for (const SceneObject* o : {&Lifterhand, &LoaderHand, &Cranhand, &ExcDialogue, &LifterDialogue,
+                                     &CraneDialogue, &LoaderDialogue})
+            Hide(*o);
+        if (type == VehicleType::Excavator) {
+            Show(buyExcTexturehand);
+            Invoke(&MenuScript::customTutOff, 4.0f);
+        }
+        if (type == VehicleType::Forklift) return;
+    }
+    const int notice = PlayerPrefs::GetInt(k::DailyReward);
+    if (notice < 1 || notice > 3) return;
+    if (vehiclecustomization* shop = Vcustomizationscript.get()) {
+        const auto shopType = static_cast<vehiclecustomization::VehicleType>(static_cast<int>(type));
+        Hide(shop->NoticeSign(shopType));
+        Show(SceneObject(At(shop->Highlights(shopType), notice - 1)));
+    }
+}
+
+void MenuScript::ExcavatorCustomization() {
+    ShowCustomizationTab(VehicleType::Excavator);
+}
+void MenuScript::ForkliftCustomization() {
+    ShowCustomizationTab(VehicleType::Forklift);
+}
+void MenuScript::LoaderCustomization() {
+    ShowCustomizationTab(VehicleType::Loader);
+}
+void MenuScript::CraneCustomization() {
+    ShowCustomizationTab(VehicleType::Crane);
+}
+
+void MenuScript::BackbtnfromCustomization() {
+    Hide(SelectVehicle);
+    Hide(CustomizationVehiclePanel);
+    Show(Mainmenu);
+    HideBuyButtons();
+    if (GameObject* cam = MainCamera.get())
+        if (auto* f = cam->GetComponent<SmoothFollow>()) f->SetEnabled(false);
+    for (const SceneObject* l : {&ExcavatorText, &ForkliftText, &Loadertxt, &CraneText}) Hide(*l);
+    for (VehicleType t :
+         {VehicleType::Excavator, VehicleType::Forklift, VehicleType::Loader, VehicleType::Crane})
+        SetVehicleShown(Carousel(t), vehiclecounter, false);
+
+    SceneObjects* carousel = nullptr;
+    SceneObject list;
+    if (SelectExcavator) {
+        carousel = &Excavatorslctn;
+        list = manualexvtrlvlslctn ? Manulexcvatlvlslctn : Autoexcvatlvlslctn;
+    } else if (SelectForklift) {
+        carousel = &Forkliftslctn;
+        list = ForkLiftlvlslctn;
+    } else if (SelectLoader) {
+        carousel = &loaderslctn;
+        list = Loaderlvlslctn;
+    } else if (SelectCrane) {
+        carousel = &Craneslctn;
+        list = Cranelvlslctn;
+    } else if (SelectSteerLoader) {
+        carousel = &loaderslctn;
+        list = SteeringLoaderModelvlslctn;
+    } else if (SelectSteerExcavator) {
+        carousel = &Excavatorslctn;
+        list = SteeringExcavatorModelvlslctn;
+    } else if (SelectConstruction) {
+        carousel = &loaderslctn;
+        list = ConstructionLevelSelection;
+    }
+    // Previews end here: every type shows its stored paint again.
+    if (vehiclecustomization* shop = Vcustomizationscript.get()) shop->ApplyStoredTextures();
+    if (carousel) {
+        Show(list);
+        for (int i = 0; i <= lastvehicle; ++i) SetVehicleShown(*carousel, i, false);
+    }
+    PlayerPrefs::SetInt(k::DailyReward, 0);
+    vehiclecounter = 0;
+    lastvehicle = 0;
+    buttonsound();
+    Hide(BackbtnCustomization);
+}
+
+void MenuScript::ApplyChosenTexture() {
+    vehiclecustomization* shop = Vcustomizationscript.get();
+    if (!shop) return;
+    if (SelectExcavator)
+        shop->checkexvtrtex();
+    else if (SelectForklift)
+        shop->checkforklifttex();
+    else if (SelectLoader)
+        shop->checkloadertex();
+    else if (SelectCrane)
+        shop->checkcranetex();
+    else if (SelectSteerLoader)
+        shop->checkloadertex();
+    else if (SelectSteerExcavator)
+        shop->checkexvtrtex();
+    else if (SelectConstruction)
+        shop->checkloadertex();
+}
+
+void MenuScript::checktexturefrom_menu() {
+    // A preview may have painted any type, also with no mode chosen (the screen opened from the
+    // main menu), so every type gets its stored paint back, not only the chosen mode's.
+    if (vehiclecustomization* shop = Vcustomizationscript.get()) shop->ApplyStoredTextures();
 }
 
 }  // namespace game

@@ -7,6 +7,9 @@
 
 namespace game {
 
+class FreeCoinsUI;
+class vehiclecustomization;
+
 /// The main menu controller: mode list with its locks, level lists, vehicle selection, the
 /// launches of the gameplay and named scenes, the free-roam and mission hand-overs, and the
 /// sound, music, input and device-class settings that the menu applies on every start.
@@ -62,11 +65,13 @@ public:
     SceneObject excavatorcustomization, forkliftcustomization, loadercustomization, cranecustomization;
     SceneObject Lifterhand, Cranhand, LoaderHand, buyExcTexturehand;
     SceneObject ExcDialogue, LifterDialogue, CraneDialogue, LoaderDialogue;
+    Ref<vehiclecustomization> Vcustomizationscript;
 
     // Coins and counters.
     Ref<engine::Text> Coinstxt;
     int oneX = 0, twoX = 0, threeX = 0, fourX = 0, fiveX = 0, sixX = 0, sevenX = 0;
     Ref<engine::Text> oneXtext, twoXtext, threeXtext, fourXtext, fiveXtext;
+    Ref<FreeCoinsUI> FCU;  ///< found on start
 
     // Settings.
     Ref<engine::Image> arrowpointr, steerpointr, TiltPointr;
@@ -150,6 +155,17 @@ public:
     void DrivingSchool();
     void PuzzleMode();
 
+    // Daily reward and customization.
+    void RewadDay(int day);
+    void CustomizationPanel();
+    void customizeNotification();
+    void ExcavatorCustomization();
+    void ForkliftCustomization();
+    void LoaderCustomization();
+    void CraneCustomization();
+    void BackbtnfromCustomization();
+    void checktexturefrom_menu();
+
     // Vehicle carousel.
     void Nextvehicle();
     void Previousvehicle();
@@ -173,6 +189,10 @@ private:
     SceneObjects* ChosenCarousel();
     SceneObjects& Carousel(VehicleType type);
     void SetVehicleShown(SceneObjects& carousel, int index, bool shown);
+    void ShowCustomizationTab(VehicleType type);
+    void HideBuyButtons();
+    /// The stored paint of the first chosen mode's vehicle, as launches and backs apply it.
+    void ApplyChosenTexture();
 };
 
 }  // namespace game
