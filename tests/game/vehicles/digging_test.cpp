@@ -264,6 +264,31 @@ TEST_F(Digging, GuidePathsSwitchWhenTheBucketTakesAndLosesAStone) {
     EXPECT_FALSE(p2->activeSelf());
 }
 
+TEST(StoneCounterPhysics, AStoneThatFallsInBouncesOutAndBackIsCountedOnce) {
+    engine::testing::SceneFixture s;
+    s.world.MakeCurrent();
+    ASSERT_TRUE(s.LoadAndStart(R"({"objects": [
+      {"name": "Ground", "transform": {"position": [0, -0.5, 0]}, "components": {"BoxCollider": {"size": [40, 1, 40]}}},
+      {"name": "Truck", "components": {"BoxCollider": {"isTrigger": true, "size": [3, 2, 3], "center": [0, 1, 0]},
+                                        "stonecounter": {"countstones": 2}}},
+      {"template": "Stone", "name": "Stone", "tag": "stone", "transform": {"position": [0, 4, 0]}}
+    ]})"));
+    auto* counter = s.Script<stonecounter>("/Truck");
+    GameObject* stone = s.Object("/Stone");
+    s.world.Advance(2);
+    EXPECT_EQ(counter->countstones, 1);
+    EXPECT_TRUE(stone->CompareTag(tags::Untagged));
+    // Thrown out and falling back in, the stone enters the trigger again.
+    stone->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    stone->transform()->SetPosition({6, 1, 0});
+    s.world.Advance(0.2f);
+    stone->transform()->SetPosition({0, 4, 0});
+    stone->GetComponent<Rigidbody>()->SetIsKinematic(false);
+    s.world.Advance(2);
+    EXPECT_EQ(counter->countstones, 1);
+    EXPECT_FALSE(counter->oncecomplete);
+}
+
 // Marks per piece: large holes, large intact, holes A-D, intact A-D (o on, - off, x gone).
 struct LayoutCase {
     const char* op;
