@@ -20,6 +20,9 @@ inline constexpr T stone = "stone";
 inline constexpr T newstones = "newstones";
 inline constexpr T dropsand = "dropsand";
 inline constexpr T debris = "debris";
+inline constexpr T debris1 = "debris1";
+inline constexpr T debrisdrop1 = "debrisdrop1";
+inline constexpr T debrisdrop2 = "debrisdrop2";
 inline constexpr T Bucket = "Bucket";
 inline constexpr T ExcuvatorTag = "ExcuvatorTag";
 inline constexpr T ExcHand = "ExcHand";
@@ -50,38 +53,13 @@ inline constexpr T Music = "Music";
 
 /// Every tag above; a new tag goes in both places.
 inline constexpr std::array All = {
-    Untagged,
-    Player,
-    MainCamera,
-    Respawn,
-    sand,
-    stone,
-    newstones,
-    dropsand,
-    debris,
-    Bucket,
-    ExcuvatorTag,
-    ExcHand,
-    StonerPlus,
-    picktrig,
-    droptrig,
-    downbucket,
-    ConstructionLoader,
-    RoadDrill,
-    ForkTrigger,
-    liftpallet,
-    forkcamtrig,
-    Destination,
-    craneHook,
-    Target,
-    finishpoint,
-    DrivingFinish,
-    CamangleChange,
-    Traffic,
-    traffictrig,
-    EnterVehicle,
-    glow,
-    Music,
+    Untagged,    Player,      MainCamera,   Respawn,       sand,
+    stone,       newstones,   dropsand,     debris,        debris1,
+    debrisdrop1, debrisdrop2, Bucket,       ExcuvatorTag,  ExcHand,
+    StonerPlus,  picktrig,    droptrig,     downbucket,    ConstructionLoader,
+    RoadDrill,   ForkTrigger, liftpallet,   forkcamtrig,   Destination,
+    craneHook,   Target,      finishpoint,  DrivingFinish, CamangleChange,
+    Traffic,     traffictrig, EnterVehicle, glow,          Music,
 };
 
 }  // namespace game::tags

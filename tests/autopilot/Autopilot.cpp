@@ -1,0 +1,146 @@
+#include "autopilot/Autopilot.h"
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+#include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
+#include "support/TestDir.h"
+
+namespace autopilot {
+
+namespace {
+
+std::map<int, StrategyFactory>& Registry() {
+    static std::map<int, StrategyFactory> r;
+    return r;
+}
+
+game::Mode ModeOfNumber(int m) {
+    switch (m) {
+        case 1:
+            return game::Mode::AutoExcavator;
+        case 2:
+            return game::Mode::ManualExcavator;
+        case 3:
+            return game::Mode::Forklift;
+        case 4:
+            return game::Mode::Loader;
+        case 5:
+            return game::Mode::Crane;
+        case 6:
+            return game::Mode::SteerLoader;
+        case 7:
+            return game::Mode::SteerExcavator;
+        default:
+            return game::Mode::AutoExcavator;
+    }
+}
+
+std::string Seconds(float s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f s", static_cast<double>(s));
+    return buf;
+}
+
+}  // namespace
+
+bool RegisterStrategy(int modeNumber, StrategyFactory factory) {
+    Registry()[modeNumber] = std::move(factory);
+    return true;
+}
+
+bool Pilot::Active(std::string_view path) const {
+    engine::GameObject* go = world_.FindByPath(path);
+    return go && go->activeInHierarchy();
+}
+
+bool Pilot::Check(const app::StepResult& r) {
+    if (!r.ok && failure_.empty()) failure_ = level_.Name() + ": at '" + step_ + "': " + r.message;
+    return r.ok;
+}
+
+bool Pilot::Step(const std::string& name, float budgetSeconds, const std::function<bool()>& tick) {
+    if (failed()) return false;
+    step_ = name;
+    float spent = 0;
+    while (true) {
+        if (tick()) return !failed();
+        if (failed()) return false;
+        if (spent >= budgetSeconds) {
+            failure_ = level_.Name() + ": stuck at '" + name + "' after " + Seconds(spent) + " (" +
+                       Seconds(elapsed_) + " into the level)";
+            return false;
+        }
+        if (!Check(driver_.Frames(1))) return false;
+        const float dt = engine::Time::unscaledDeltaTime();
+        spent += dt;
+        elapsed_ += dt;
+    }
+}
+
+bool Pilot::Wait(const std::string& name, float seconds) {
+    float waited = 0;
+    return Step(name, seconds + 1, [&] {
+        waited += engine::Time::unscaledDeltaTime();
+        return waited >= seconds;
+    });
+}
+
+Outcome PlayLevel(Level level, float budgetSeconds) {
+    Outcome out;
+    auto it = Registry().find(level.modeNumber);
+    if (it == Registry().end()) {
+        out.message = level.Name() + ": no autopilot strategy for mode " + std::to_string(level.modeNumber);
+        return out;
+    }
+    engine::testing::TestDir dir;
+    app::CommandLine cl;
+    cl.headless = true;
+    cl.prefs = dir.path() / "prefs.sqlite";
+    cl.deviceMemoryMB = 4096;
+    cl.startScene = "Gameplay";
+    cl.logLevel = "off";
+    std::ostringstream err;
+    auto world = app::TryMakeWorld(cl, err);
+    if (!world) {
+        out.message = level.Name() + ": " + err.str();
+        return out;
+    }
+    world->MakeCurrent();
+    app::Automation driver(*world);
+    // What the menu writes when the player launches the level.
+    const game::Mode mode = ModeOfNumber(level.modeNumber);
+    for (game::Mode m : game::SharedSceneModes())
+        if (!game::ModeOf(m).selectionFlag.empty())
+            driver.SetPrefInt(game::ModeOf(m).selectionFlag, m == mode ? 1 : 0);
+    driver.SetPrefInt("ConstructionMode", 0);
+    driver.SetPrefInt("RoadConstructionMode", 0);
+    driver.SetPrefInt("FreeRoamMode", 0);
+    driver.SetPrefInt("QuailitySetting", 4);
+    driver.SetPrefInt(game::ModeOf(mode).levelStartKey, level.level);
+    if (!app::LoadStartScene(*world, cl, err)) {
+        out.message = level.Name() + ": " + err.str();
+        return out;
+    }
+    Pilot pilot(*world, driver, level);
+    std::unique_ptr<Strategy> strategy = it->second();
+    const bool played = strategy->Play(pilot);
+    out.gameSeconds = pilot.elapsed();
+    if (!played) {
+        out.message = pilot.failed() ? pilot.failure() : level.Name() + ": the strategy gave up";
+        return out;
+    }
+    if (pilot.elapsed() > budgetSeconds) {
+        out.message = level.Name() + ": finished after " + Seconds(pilot.elapsed()) +
+                      ", over its budget of " + Seconds(budgetSeconds);
+        return out;
+    }
+    out.finished = true;
+    return out;
+}
+
+}  // namespace autopilot

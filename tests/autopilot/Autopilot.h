@@ -1,0 +1,85 @@
+#pragma once
+// The autopilot: plays a level of a scene-2 mode as a player does, through the on-screen controls,
+// the drive keys and the pointer (app::Automation's Slide, Press, Release, Key), reading targets
+// from the level's configuration. Each vehicle's way of playing is a Strategy in its own file,
+// registered by mode number; a run fails naming the level and the step where it got stuck.
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/Automation.h"
+#include "engine/core/World.h"
+#include "game/core/Modes.h"
+
+namespace autopilot {
+
+struct Level {
+    int modeNumber;  ///< as in the level scenes' names: mode<M>lvl<L>
+    int level;
+    std::string Name() const { return "mode" + std::to_string(modeNumber) + "lvl" + std::to_string(level); }
+};
+/// Tests name a level by its scene, not by its bytes.
+inline void PrintTo(const Level& l, std::ostream* os) {
+    *os << l.Name();
+}
+
+class Pilot {
+public:
+    Pilot(engine::World& world, app::Automation& driver, Level level)
+        : world_(world), driver_(driver), level_(level) {}
+
+    engine::World& world() { return world_; }
+    app::Automation& driver() { return driver_; }
+    const Level& level() const { return level_; }
+    /// Game time played so far, seconds.
+    float elapsed() const { return elapsed_; }
+
+    /// Runs `tick` once a frame until it returns true, for at most `budgetSeconds` of game time.
+    /// A driver call that fails, or the budget running out, fails the run at this step.
+    bool Step(const std::string& name, float budgetSeconds, const std::function<bool()>& tick);
+    /// Advances the game, keeping controls as they are.
+    bool Wait(const std::string& name, float seconds);
+    /// Records a failed driver call (an action a player could not take) against the current step.
+    bool Check(const app::StepResult& r);
+    /// Names the step that the following driver calls belong to.
+    void Now(const std::string& step) { step_ = step; }
+
+    bool failed() const { return !failure_.empty(); }
+    const std::string& failure() const { return failure_; }
+
+    bool Active(std::string_view path) const;
+    engine::GameObject* Find(std::string_view path) const { return world_.FindByPath(path); }
+
+private:
+    engine::World& world_;
+    app::Automation& driver_;
+    Level level_;
+    float elapsed_ = 0;
+    std::string step_;
+    std::string failure_;
+};
+
+/// How one kind of vehicle plays its levels.
+class Strategy {
+public:
+    virtual ~Strategy() = default;
+    /// Plays the level to its completion panel; false (with the pilot's failure) when stuck.
+    virtual bool Play(Pilot& pilot) = 0;
+};
+
+using StrategyFactory = std::function<std::unique_ptr<Strategy>()>;
+/// Registers the strategy of a mode number (at static initialisation, from the strategy's file).
+bool RegisterStrategy(int modeNumber, StrategyFactory factory);
+
+struct Outcome {
+    bool finished = false;
+    std::string message;  ///< "mode1lvl3: stuck at 'load 2: swing to drop' after 20.0 s"
+    float gameSeconds = 0;
+};
+
+/// Starts the game headless on the level, as the menu launches it, and plays it with the mode's
+/// strategy within `budgetSeconds` of game time.
+Outcome PlayLevel(Level level, float budgetSeconds);
+
+}  // namespace autopilot

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Writes the excavator modes' level scenes from tools/excavator_levels.json.
+
+Usage: excavator_levels.py [--check]   (--check: exit 1 when a written scene is out of date)
+"""
+import json
+import math
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+TABLE = ROOT / "tools" / "excavator_levels.json"
+OUT = ROOT / "content" / "scenes" / "levels"
+MODE_NAMES = {"1": "Auto excavator", "2": "Manual excavator", "7": "Steering excavator"}
+
+
+def at(angle, radius):
+    a = math.radians(angle)
+    return [round(radius * math.sin(a), 3), 0, round(radius * math.cos(a), 3)]
+
+
+def scene(mode, number, row, spec, radius):
+    name = f"mode{mode}lvl{number}"
+    loads = row["loads"]
+    n = len(loads)
+    say = row.get("say", f"{spec['verb']}: {n} load{'s' if n > 1 else ''}")
+    data = {spec["flag"]: 1, "ControlRequired": True, "ExvtrArea": True, "excavatorpickdrops": n,
+            "Instruction": say,
+            "Pick": [f"./Pile{i}/Pile" for i in range(n)],
+            "PickArrows": [f"./Pile{i}/Arrow" for i in range(n)] + ["./Done"],
+            "DropTrigger": [f"./Drop{i}/Trigger" for i in range(n)],
+            "DropArrows": [f"./Drop{i}/Arrow" for i in range(n)],
+            "Drop": [f"./Drop{i}/Load" for i in range(n)]}
+    data.update(row.get("extra", {}))
+    if row.get("timer"):
+        data["useTimer"] = True
+        data["CarBustedtimer"] = row["timer"]
+    children = []
+    for i, (pile, drop) in enumerate(loads):
+        children.append({"template": "DigPile", "name": f"Pile{i}", "transform": {"position": at(pile, radius)}})
+        children.append({"template": "DropZone", "name": f"Drop{i}", "transform": {"position": at(drop, radius)}})
+    children.append({"name": "Done", "active": False})
+    level = {"template": "LevelData", "name": name,
+             "overrides": {"levelData": data, "/SpawnPoint": {"transform": {"position": [0, 0.6, 0]}}},
+             "children": children}
+    head = f"// {MODE_NAMES[mode]}, level {number}: {say}. Written by tools/excavator_levels.py.\n"
+    return name, head + json.dumps({"objects": [level]}, indent=1) + "\n"
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    table = json.loads(TABLE.read_text())
+    stale = []
+    for mode, spec in table["modes"].items():
+        for number, row in enumerate(spec["levels"], start=1):
+            name, text = scene(mode, number, row, spec, table["radius"])
+            path = OUT / f"{name}.json"
+            if path.exists() and path.read_text() == text:
+                continue
+            if check:
+                stale.append(path.name)
+            else:
+                path.write_text(text)
+    if stale:
+        print("out of date (run tools/excavator_levels.py):", " ".join(stale))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
