@@ -76,8 +76,11 @@ void loaderstonecounter::OnTriggerEnter(Collider* other) {
     GameObject* go = other->gameObject();
     levelData* level = gm->ls.get();
 
-    if (gm->constructionMode != 1 && gm->loadermode == 1 && gm->levelselected != kLoaderRestartLevel &&
-        go->CompareTag(tags::stone)) {
+    // The steering loader plays the loader's jobs: its counters count too, or its levels could
+    // never be finished. Its level 7 is an ordinary level (the restart belongs to the loader).
+    const bool loaderLevel =
+        (gm->loadermode == 1 && gm->levelselected != kLoaderRestartLevel) || gm->Steerloadermode == 1;
+    if (gm->constructionMode != 1 && loaderLevel && go->CompareTag(tags::stone)) {
         if (level) {
             Show(level->loaderPickArrows);
             Hide(level->loaderDropArrows);

@@ -195,6 +195,13 @@ TEST_F(LoaderCounters, CompletesOnTheLastStoneOnceAndNeverCountsAStoneTwice) {
     EXPECT_EQ(Int(keys::totalcoins), coins + 200);
 }
 
+TEST_F(LoaderCounters, SteeringLoaderCountsItsStonesToo) {
+    Open(Mode::SteerLoader, 1, 2);
+    counter->OnTriggerEnter(Stone(0));
+    counter->OnTriggerEnter(Stone(1));
+    EXPECT_TRUE(counter->Oncecomplete);
+}
+
 TEST_F(LoaderCounters, LevelSevenCountsNothingAndTheFirstSequenceLoadsLevelEight) {
     Open(Mode::Loader, 1, 5);
     gm().levelselected = 7;
