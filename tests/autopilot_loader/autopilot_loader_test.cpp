@@ -1,0 +1,21 @@
+// The autopilot over the forklift levels: each level must finish through the player's controls.
+#include <gtest/gtest.h>
+
+#include "autopilot_loader/Autopilot.h"
+
+namespace {
+
+class ForkliftLevels : public ::testing::TestWithParam<int> {};
+
+TEST_P(ForkliftLevels, FinishesThroughTheControls) {
+    engine::World world;
+    world.MakeCurrent();
+    autopilot::Pilot pilot(world);
+    const autopilot::Outcome o = pilot.Play(game::Mode::Forklift, GetParam());
+    EXPECT_TRUE(o.finished) << "stuck at " << o.where;
+}
+
+// The levels the autopilot is proven on; the others are played by hand so far.
+INSTANTIATE_TEST_SUITE_P(Autopilot, ForkliftLevels, ::testing::Range(1, 6));
+
+}  // namespace
