@@ -55,7 +55,10 @@ FORKLIFT = [
     ([(0, 22, 0.9), (3, 22, 0.9), (6, 22, 0.9), (9, 22, 0.9), (12, 22, 0.9)], [(8, 36), (10, 36), (12, 36), (14, 36), (16, 36)], 180),
 ]
 
-PICK_Z = 10  # the pick area's centre, ahead of the spawn point
+PICK_Z = 10
+# The first level of each mode keeps the words the menu and its tests know.
+FIRST_WORDS = {3: "Drive to the yard and lift the pallet", 4: "Scoop the stones into the bay",
+               6: "Steer to the stones and scoop them"}  # the pick area's centre, ahead of the spawn point
 
 
 def timer(seconds):
@@ -72,6 +75,8 @@ def loader_level(mode, n, row, title):
             "Instruction": "Drive into the bay" if kind == "restart" else
             f"Push {count} stone{'s' if count > 1 else ''} into the {'trench' if kind == 'trench' else 'truck'}",
             **timer(seconds)}
+    if n == 1:
+        data["Instruction"] = FIRST_WORDS[mode]
     # Counted stones lie in a row across the pick area, in front of the blade.
     children = [
         {"name": "Stones1", "children": [{"repeat": {"count": stones, "template": "LooseStone", "name": "Stone{i}",
@@ -111,6 +116,8 @@ def forklift_level(n, row):
             "droparrw": [f"./DropArrow{i + 1}" for i in range(k)],
             "Instruction": f"Carry {k} pallet{'s' if k > 1 else ''} to the marked place{'s' if k > 1 else ''}",
             **timer(seconds)}
+    if n == 1:
+        data["Instruction"] = FIRST_WORDS[3]
     children = [{"name": "Done", "active": False}]
     for i, (x, z, h) in enumerate(pallets):
         if h:

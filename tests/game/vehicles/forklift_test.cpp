@@ -132,8 +132,6 @@ struct PalletSequence : leveltest::LevelWorld {
     void Open(int levelNumber = 1) {
         Play(Mode::Forklift, levelNumber);
         auto r = scenes().LoadFromString(R"({"objects": [
-          {"name": "Lift", "transform": {"position": [0, 0, 20]}, "components": {"Rigidbody": {"isKinematic": false, "useGravity": false}, "LifterController": {"fork_": "/Lift/Carriage"}},
-           "children": [{"name": "Carriage", "transform": {"position": [0, 1.5, 0]}}]},
           {"name": "FT", "transform": {"position": [0, 0, -20]}, "tag": "ForkTrigger", "components": {"BoxCollider": {"isTrigger": true}, "forkloader": {"forktrigr": "/FT"}}},
           {"name": "Ground", "transform": {"position": [0, -50, 0]}, "components": {"BoxCollider": {}}},
           {"repeat": {"count": 4, "layout": {"start": [-10, 0, 0], "step": [-3, 0, 0]}, "object": {"name": "P{i}", "components": {"BoxCollider": {}},
@@ -151,6 +149,11 @@ struct PalletSequence : leveltest::LevelWorld {
         level->pickparrw = {At("/Pick1"), At("/Pick2"), At("/Pick3"), At("/Pick4")};
         level->droparrw = {At("/Drop1"), At("/Drop2"), At("/Drop3")};
         world.RunFrames(70);  // past the pallets' one-second look-up
+    }
+    // The level's own forklift carries the lifter.
+    engine::Transform* Carriage() { return engine::FindObjectOfType<LifterController>()->fork_.get(); }
+    engine::Rigidbody* Body() {
+        return engine::FindObjectOfType<LifterController>()->GetComponent<engine::Rigidbody>();
     }
     Palletload* Trig(int i) {
         engine::GameObject* go = At("/P" + std::to_string(i) + "/Trig");
@@ -178,19 +181,19 @@ TEST_F(PalletSequence, PickUpCarriesThePalletAndShowsItsDestination) {
     engine::GameObject* trig = At("/P1/Trig");
     EXPECT_EQ(p->totalpallets, 3);
     p->OnTriggerEnter(C("/FT"));
-    EXPECT_EQ(pallet->transform()->parent(), At("/Lift/Carriage")->transform());
+    EXPECT_EQ(pallet->transform()->parent(), Carriage());
     EXPECT_FALSE(palletCollider->enabled());
     EXPECT_FALSE(ActiveSelf("/FT"));
-    EXPECT_TRUE(At("/Lift")->GetComponent<engine::Rigidbody>()->isKinematic);
+    EXPECT_TRUE(Body()->isKinematic);
     EXPECT_EQ(level->destinationcounter, 1);
     EXPECT_TRUE(ActiveSelf("/D1"));
     EXPECT_TRUE(ActiveSelf("/Drop1"));
     EXPECT_EQ(level->palletcounter, 0);
 
     // Lifting clear of the ground lets the forklift drive off with it.
-    At("/Lift/Carriage")->transform()->SetLocalPosition({0, 1.7f, 0});
+    Carriage()->SetLocalPosition(Carriage()->localPosition() + engine::Vector3{0, 0.2f, 0});
     world.RunFrames(1);
-    EXPECT_FALSE(At("/Lift")->GetComponent<engine::Rigidbody>()->isKinematic);
+    EXPECT_FALSE(Body()->isKinematic);
 
     // Set down anywhere but the destination: not delivered.
     p->OnTriggerEnter(C("/Ground"));
@@ -232,7 +235,7 @@ TEST_F(PalletSequence, TheThirdDropCompletesOnceAndShowsTheEntryAfterTheLast) {
 TEST_F(PalletSequence, LevelFiveJobCameraGoesFiveSecondsAfterTheDropThoughThePalletIsGone) {
     Open();
     gm().levelselected = 5;
-    auto* jobCam = engine::GameObject::Find("/Lift");  // any live object stands in for the camera
+    auto* jobCam = At("/Ground");  // any live object stands in for the camera
     gm().mode3lvl4Job2_cam = jobCam;
     engine::GameObject* trig = At("/P1/Trig");
     Deliver(1);
