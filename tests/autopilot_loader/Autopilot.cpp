@@ -10,6 +10,7 @@
 #include "game/core/Keys.h"
 #include "game/level/GamanagerScript.h"
 #include "game/vehicles/forklift/LifterController.h"
+#include "game/vehicles/loader/loaderstonecounter.h"
 
 namespace autopilot {
 
@@ -122,6 +123,7 @@ Outcome Pilot::Play(game::Mode mode, int level) {
     if (!r.ok) return {false, "scene 2: " + r.ErrorText()};
     driver_.Wait(3);  // the level opens and the engine starts by itself
     if (mode == game::Mode::Forklift) return Forklift(level);
+    if (mode == game::Mode::Loader || mode == game::Mode::SteerLoader) return Loader(mode, level);
     return {false, std::string(ModeOf(mode).name) + " level " + std::to_string(level) + ": no strategy"};
 }
 
@@ -198,6 +200,51 @@ Outcome Pilot::Forklift(int level) {
     }
     driver_.Wait(1.5f);
     return {PlayerPrefs::GetInt(game::keys::forkliftlevelsplayed) >= level, at + ": completion"};
+}
+
+Outcome Pilot::Loader(game::Mode mode, int level) {
+    const std::string at = std::string(game::ModeOf(mode).name) + " level " + std::to_string(level);
+    auto* counter = FindObjectOfType<game::loaderstonecounter>();
+    if (!counter) return {false, at + ": no stone counter"};
+    const Vector3 bay = counter->transform()->position();
+    const int coins = PlayerPrefs::GetInt(game::keys::totalcoins);
+    if (mode == game::Mode::Loader && level == 7) {
+        // The drive-in bay: driving in opens the next level.
+        if (!DriveTo({bay.x, 0, bay.z - 1}, 1.0f, 60)) return {false, at + ": drive into the bay"};
+        driver_.Wait(4.5f);
+        return {PlayerPrefs::GetInt(game::keys::loaderlevelstart) == 8, at + ": level 8 opened"};
+    }
+    for (int n = 0; n < 40 && !counter->Oncecomplete; ++n) {
+        // The nearest stone still to be delivered.
+        GameObject* stone = nullptr;
+        float best = 1e9f;
+        Transform* v = Vehicle();
+        if (!v) return {false, at + ": vehicle gone"};
+        for (GameObject* s : GameObject::FindGameObjectsWithTag("stone")) {
+            const float d = (s->transform()->position() - v->position()).magnitude();
+            if (d < best) best = d, stone = s;
+        }
+        const std::string job = at + ", stone " + std::to_string(n + 1);
+        if (!stone) return {false, job + ": no stone left"};
+        Vector3 s = stone->transform()->position();
+        Vector3 dir = bay - s;
+        dir.y = 0;
+        dir = dir.normalized();
+        // Behind the stone on the line to the bay, then push it through into the bay.
+        if (!DriveTo(s - dir * 4.5f, 1.5f, 60)) {
+            BackUp(2.0f);  // boxed in by a wall: back off and try again
+            if (!DriveTo(s - dir * 4.5f, 1.5f, 60)) return {false, job + ": get behind the stone"};
+        }
+        // Push: steer so that the stone, not the loader, heads for the bay.
+        const bool counted = DriveTo(bay + dir * 0.5f, 0.4f, 30, stone->transform(),
+                                     [&] { return !stone->CompareTag("stone"); });
+        if (!counted && GameObject::FindGameObjectsWithTag("stone").empty())
+            return {false, job + ": push it in"};
+        BackUp(2.0f);
+    }
+    driver_.Wait(1.5f);
+    const bool done = counter->Oncecomplete && PlayerPrefs::GetInt(game::keys::totalcoins) >= coins + 200;
+    return {done, at + (counter->Oncecomplete ? ": completion" : ": stones delivered")};
 }
 
 }  // namespace autopilot

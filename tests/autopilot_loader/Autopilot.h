@@ -26,6 +26,7 @@ public:
 
 private:
     Outcome Forklift(int level);
+    Outcome Loader(game::Mode mode, int level);
     /// Drives the player vehicle until `reached` holds or `seconds` pass; steers for the point.
     bool DriveTo(engine::Vector3 target, float stopAt, float seconds, engine::Transform* point = nullptr,
                  const std::function<bool()>& done = {});
