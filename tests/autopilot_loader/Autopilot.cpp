@@ -225,19 +225,27 @@ Outcome Pilot::Loader(game::Mode mode, int level) {
             if (d < best) best = d, stone = s;
         }
         const std::string job = at + ", stone " + std::to_string(n + 1);
+        if (stone && std::getenv("AUTOPILOT_TRACE"))
+            std::fprintf(stderr, "%s at %.1f %.1f %.1f, loader at %.1f %.1f\n", job.c_str(),
+                         stone->transform()->position().x, stone->transform()->position().y,
+                         stone->transform()->position().z, v->position().x, v->position().z);
         if (!stone) return {false, job + ": no stone left"};
         Vector3 s = stone->transform()->position();
         Vector3 dir = bay - s;
         dir.y = 0;
         dir = dir.normalized();
         // Behind the stone on the line to the bay, then push it through into the bay.
-        if (!DriveTo(s - dir * 4.5f, 1.5f, 60)) {
+        if (!DriveTo(s - dir * 4.5f, 1.0f, 60)) {
             BackUp(2.0f);  // boxed in by a wall: back off and try again
             if (!DriveTo(s - dir * 4.5f, 1.5f, 60)) return {false, job + ": get behind the stone"};
         }
         // Push: steer so that the stone, not the loader, heads for the bay.
-        const bool counted = DriveTo(bay + dir * 0.5f, 0.4f, 30, stone->transform(),
-                                     [&] { return !stone->CompareTag("stone"); });
+        const bool counted = DriveTo(bay + dir * 0.5f, 0.4f, 30, stone->transform(), [&] {
+            // Counted, or slid off the blade: then line up again.
+            Transform* now = Vehicle();
+            return !stone->CompareTag("stone") ||
+                   (now && (stone->transform()->position() - now->position()).magnitude() > 8);
+        });
         if (!counted && GameObject::FindGameObjectsWithTag("stone").empty())
             return {false, job + ": push it in"};
         BackUp(2.0f);

@@ -1,6 +1,8 @@
 // The autopilot over the forklift levels: each level must finish through the player's controls.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "autopilot_loader/Autopilot.h"
 
 namespace {
@@ -25,6 +27,19 @@ struct LoaderCase {
 
 class LoaderLevels : public ::testing::TestWithParam<LoaderCase> {};
 
+TEST(LoaderLevel, Named) {
+    const char* level = std::getenv("AUTOPILOT_LEVEL");
+    if (!level) GTEST_SKIP() << "AUTOPILOT_LEVEL=N plays one loader level";
+    engine::World world;
+    world.MakeCurrent();
+    autopilot::Pilot pilot(world);
+    const char* mode = std::getenv("AUTOPILOT_MODE");  // "steer" for the steering loader
+    const autopilot::Outcome o =
+        pilot.Play(mode && std::string(mode) == "steer" ? game::Mode::SteerLoader : game::Mode::Loader,
+                   std::atoi(level));
+    EXPECT_TRUE(o.finished) << "stuck at " << o.where;
+}
+
 TEST_P(LoaderLevels, FinishesThroughTheControls) {
     engine::World world;
     world.MakeCurrent();
@@ -33,15 +48,18 @@ TEST_P(LoaderLevels, FinishesThroughTheControls) {
     EXPECT_TRUE(o.finished) << "stuck at " << o.where;
 }
 
-// The levels the autopilot is proven on so far.
-INSTANTIATE_TEST_SUITE_P(
-    Autopilot, LoaderLevels,
-    ::testing::Values(LoaderCase{game::Mode::Loader, 1}, LoaderCase{game::Mode::Loader, 2},
-                      LoaderCase{game::Mode::Loader, 7}, LoaderCase{game::Mode::SteerLoader, 1},
-                      LoaderCase{game::Mode::SteerLoader, 2}),
-    [](const auto& info) {
-        return std::string(info.param.mode == game::Mode::Loader ? "Loader" : "SteerLoader") +
-               std::to_string(info.param.level);
-    });
+// The levels the autopilot is proven on so far; the later ones (barriers, bigger loads) still
+// defeat its simple pushing.
+std::vector<LoaderCase> Proven() {
+    std::vector<LoaderCase> t;
+    for (game::Mode m : {game::Mode::Loader, game::Mode::SteerLoader})
+        for (int level : {1, 2, 3, 4, 5, 7, 8}) t.push_back({m, level});
+    return t;
+}
+
+INSTANTIATE_TEST_SUITE_P(Autopilot, LoaderLevels, ::testing::ValuesIn(Proven()), [](const auto& info) {
+    return std::string(info.param.mode == game::Mode::Loader ? "Loader" : "SteerLoader") +
+           std::to_string(info.param.level);
+});
 
 }  // namespace
