@@ -17,8 +17,9 @@ TEST_P(ForkliftLevels, FinishesThroughTheControls) {
     EXPECT_TRUE(o.finished) << "stuck at " << o.where;
 }
 
-// The levels the autopilot is proven on; the others are played by hand so far.
-INSTANTIATE_TEST_SUITE_P(Autopilot, ForkliftLevels, ::testing::Range(1, 6));
+// The levels the autopilot is proven on; in the others its simple driving still loses its way
+// between stacks.
+INSTANTIATE_TEST_SUITE_P(Autopilot, ForkliftLevels, ::testing::Values(1, 2, 3, 4, 5, 6, 8, 12));
 
 struct LoaderCase {
     game::Mode mode;
@@ -27,16 +28,18 @@ struct LoaderCase {
 
 class LoaderLevels : public ::testing::TestWithParam<LoaderCase> {};
 
-TEST(LoaderLevel, Named) {
+TEST(OneLevel, Named) {
     const char* level = std::getenv("AUTOPILOT_LEVEL");
-    if (!level) GTEST_SKIP() << "AUTOPILOT_LEVEL=N plays one loader level";
+    if (!level) GTEST_SKIP() << "AUTOPILOT_LEVEL=N [AUTOPILOT_MODE=steer|fork] plays one level";
     engine::World world;
     world.MakeCurrent();
     autopilot::Pilot pilot(world);
-    const char* mode = std::getenv("AUTOPILOT_MODE");  // "steer" for the steering loader
-    const autopilot::Outcome o =
-        pilot.Play(mode && std::string(mode) == "steer" ? game::Mode::SteerLoader : game::Mode::Loader,
-                   std::atoi(level));
+    const char* mode = std::getenv("AUTOPILOT_MODE");  // "steer": the steering loader, "fork": the forklift
+    const std::string m = mode ? mode : "";
+    const game::Mode which = m == "steer"  ? game::Mode::SteerLoader
+                             : m == "fork" ? game::Mode::Forklift
+                                           : game::Mode::Loader;
+    const autopilot::Outcome o = pilot.Play(which, std::atoi(level));
     EXPECT_TRUE(o.finished) << "stuck at " << o.where;
 }
 
