@@ -142,6 +142,8 @@ void Palletload::DropOff(GameObject* destination) {
     if (GameObject* p = Pallet.get()) {
         p->transform()->SetParent(l ? l->transform() : nullptr);
         if (auto* c = p->GetComponent<Collider>()) c->SetEnabled(true);
+        // Set down, it rests on the ground again.
+        if (auto* rb = p->GetComponent<Rigidbody>()) rb->SetIsKinematic(false);
     }
     destination->SetActive(false);
     SetForkliftKinematic(false);

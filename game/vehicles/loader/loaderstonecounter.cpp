@@ -99,7 +99,11 @@ void loaderstonecounter::OnTriggerEnter(Collider* other) {
             } else if (!Oncecomplete) {
                 PlayerPrefs::SetInt(keys::ConstructionLoader, 2);
                 gm->DialogueBoxActivate();
-                Complete();
+                Show(gm->TaskCompletePanel);
+                if (AudioSource* a = gm->Soundsuccess.get()) a->Play();
+                gm->complete_call();
+                Show(StoneFullObj);
+                Oncecomplete = true;
             }
         } else if (trenchCount == 0 && !firsttrench) {
             Count(go, false);
