@@ -163,15 +163,15 @@ Outcome Pilot::Forklift(int level) {
             driver_.Wait(p.y / lifter->upDownRate);
             driver_.Axis("VerticalFork", 0);
         }
-        Trace("// Line up 5 m in fr", Vehicle());
+        Trace("line up", Vehicle());
         // Line up 5 m in front of the pallet, then slide the forks in.
         if (!DriveTo({p.x, 0, p.z - 6}, 1.0f, 40)) return {false, job + ": reach the pallet's front"};
-        Trace("const int picked =", Vehicle());
+        Trace("slide in", Vehicle());
         const int picked = l->destinationcounter;
         DriveTo({p.x, 0, p.z + 1}, 0.2f, 20, nullptr, [&] { return l->destinationcounter != picked; });
         Stop();
         if (l->destinationcounter == picked) return {false, job + ": slide the forks under"};
-        Trace("driver_.Axis(Vertic", Vehicle());
+        Trace("lift", Vehicle());
         driver_.Axis("VerticalFork", 1);
         driver_.Wait(0.6f);
         driver_.Axis("VerticalFork", 0);
@@ -186,13 +186,13 @@ Outcome Pilot::Forklift(int level) {
         GameObject* dest = l->palletdestination[static_cast<size_t>(i)].get();
         if (!dest) return {false, job + ": no destination"};
         const Vector3 d = dest->transform()->position();
-        Trace("const int delivered ", Vehicle());
+        Trace("carry", Vehicle());
         const int delivered = l->palletcounter;
         // The pallet rides ahead of the forklift: steer the pallet onto the place.
         Transform* load = pallet->transform();
         if (!DriveTo({d.x, 0, d.z - 5}, 1.0f, 60, load)) return {false, job + ": reach the destination"};
         DriveTo({d.x, 0, d.z + 0.5f}, 0.2f, 20, load, [&] { return l->palletcounter != delivered; });
-        Trace("before set-down check", Vehicle());
+        Trace("set down", Vehicle());
         Stop();
         if (l->palletcounter == delivered) return {false, job + ": set the pallet down on its place"};
         v = Vehicle();
