@@ -67,6 +67,9 @@ def timer(seconds):
 
 def loader_level(mode, n, row, title):
     stones, count, (bx, bz), kind, barriers, seconds = row
+    # From level 6 on, two spare stones: one wedged against a wall must not make a level unwinnable.
+    if n >= 6 and kind != "restart":
+        stones += 2
     name = f"mode{mode}lvl{n}"
     data = {"loader": 1, "ControlRequired": True, "loadingArea": True, "stoncountr": True,
             "StonePack1": "./Stones1", "StonePack2": "./Stones2", "StonePack3": "./Stones3",
@@ -91,13 +94,13 @@ def loader_level(mode, n, row, title):
         {"template": "Arrow", "name": "DropArrows", "active": False, "transform": {"position": [bx, 4, bz]}},
     ]
     if barriers:
-        # Barriers flank the way from the pick area to the bay, narrowing it level by level.
+        # Barriers funnel the way into the bay, longer and narrower level by level.
         gap = 9 - barriers
         children.append({"repeat": {"count": barriers, "template": "Barrier", "name": "BarrierL{i}",
-                                    "layout": {"start": [bx - gap / 2 - 1, 0, PICK_Z + 5], "step": [0, 0, 2.2]},
+                                    "layout": {"start": [bx - gap / 2 - 1, 0, bz - 3.5], "step": [0, 0, -2.2]},
                                     "transform": {"rotation": [0, 90, 0]}}})
         children.append({"repeat": {"count": barriers, "template": "Barrier", "name": "BarrierR{i}",
-                                    "layout": {"start": [bx + gap / 2 + 1, 0, PICK_Z + 5], "step": [0, 0, 2.2]},
+                                    "layout": {"start": [bx + gap / 2 + 1, 0, bz - 3.5], "step": [0, 0, -2.2]},
                                     "transform": {"rotation": [0, 90, 0]}}})
     return name, title, {"objects": [{"template": "LevelData", "name": name,
                                       "overrides": {"levelData": data, "/SpawnPoint": {"transform": {"position": [0, 0.6, 0]}}},

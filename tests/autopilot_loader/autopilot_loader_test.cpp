@@ -56,7 +56,7 @@ TEST_P(LoaderLevels, FinishesThroughTheControls) {
 std::vector<LoaderCase> Proven() {
     std::vector<LoaderCase> t;
     for (game::Mode m : {game::Mode::Loader, game::Mode::SteerLoader})
-        for (int level : {1, 2, 3, 4, 5, 7, 8}) t.push_back({m, level});
+        for (int level : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12}) t.push_back({m, level});
     return t;
 }
 
