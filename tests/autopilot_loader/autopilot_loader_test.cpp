@@ -51,8 +51,8 @@ TEST_P(LoaderLevels, FinishesThroughTheControls) {
     EXPECT_TRUE(o.finished) << "stuck at " << o.where;
 }
 
-// The levels the autopilot is proven on so far; the later ones (barriers, bigger loads) still
-// defeat its simple pushing.
+// The levels the autopilot is proven on so far; in the later ones (narrow funnels, countdowns)
+// its one-stone-at-a-time pushing still gets stuck or runs out of time.
 std::vector<LoaderCase> Proven() {
     std::vector<LoaderCase> t;
     for (game::Mode m : {game::Mode::Loader, game::Mode::SteerLoader})
