@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/Script.h"
+
+namespace game {
+
+/// Holds the fork trigger, so that a delivered pallet can give the forks back for the next one.
+class forkloader : public engine::Behaviour {
+    CSIM_CLASS(forkloader, engine::Behaviour)
+public:
+    engine::Ref<engine::GameObject> forktrigr;
+};
+
+/// A pallet slot's data for the forklift tutorial.
+class palletpickdropdata : public engine::Behaviour {
+    CSIM_CLASS(palletpickdropdata, engine::Behaviour)
+public:
+    engine::Ref<engine::Transform> forkliftPos;
+    bool loadpalletontruck = false;
+};
+
+}  // namespace game

@@ -1,0 +1,238 @@
+// The loader's arm and blade joints, their sliders, the preset pose and the stone counters.
+#include <gtest/gtest.h>
+
+#include "engine/Script.h"
+#include "game/core/Keys.h"
+#include "game/core/Tags.h"
+#include "game/vehicles/loader/BulldozerCntroller.h"
+#include "game/vehicles/loader/BulldozerMobileControls.h"
+#include "game/vehicles/loader/CatterpillarBladeMove.h"
+#include "game/vehicles/loader/CatterpillarBladeRotation.h"
+#include "game/vehicles/loader/loaderpickarrows.h"
+#include "game/vehicles/loader/loaderstonecounter.h"
+#include "support/SceneFixture.h"
+#include "tests/game/level/LevelFixture.h"
+
+namespace game {
+namespace {
+
+using engine::testing::SceneFixture;
+
+constexpr const char* kJoints = R"({"objects": [
+  {"name": "Arm", "components": {"CatterpillarBladeMove": {}}},
+  {"name": "Blade", "components": {"CatterpillarBladeRotation": {}}},
+  {"name": "ArmSlider", "components": {"RectTransform": {}, "Slider": {}}},
+  {"name": "BladeSlider", "components": {"RectTransform": {}, "Slider": {}}},
+  {"name": "Ctrls", "components": {"BulldozerMobileControls": {"LoaderArmRotate": "/ArmSlider", "LoaderBucketRotate": "/BladeSlider"}}}
+]})";
+
+struct JointCase {
+    const char* name;
+    bool arm;       // the arm steps in the physics step, the blade every frame
+    bool negative;  // direction held
+    float step;     // rate added per update
+    float limit;    // q.x where the turn stops
+};
+
+class JointTable : public ::testing::TestWithParam<JointCase> {};
+
+TEST_P(JointTable, RateGrowsPerUpdateUntilTheLimitStopsTheTurn) {
+    const JointCase c = GetParam();
+    SceneFixture scene;
+    ASSERT_TRUE(scene.LoadAndStart(kJoints));
+    auto* arm = scene.Script<CatterpillarBladeMove>("/Arm");
+    auto* blade = scene.Script<CatterpillarBladeRotation>("/Blade");
+    EXPECT_EQ(CatterpillarBladeMove::StaTic_CPBM.get(), arm);
+    EXPECT_EQ(CatterpillarBladeRotation::StaTic_CPBR.get(), blade);
+    engine::Behaviour* joint = c.arm ? static_cast<engine::Behaviour*>(arm) : blade;
+    bool& neg = c.arm ? arm->ActiobBool : blade->ActiobBool;
+    bool& pos = c.arm ? arm->ActiobBool2 : blade->ActiobBool2;
+    float& rate = c.negative ? (c.arm ? arm->speed : blade->speed) : (c.arm ? arm->speed2 : blade->speed2);
+    (c.negative ? neg : pos) = true;
+
+    // One update at rest: no turn yet (the rate was 0), the rate is one step.
+    if (c.arm)
+        joint->FixedUpdate();
+    else
+        joint->Update();
+    EXPECT_FLOAT_EQ(rate, c.step);
+    EXPECT_FLOAT_EQ(joint->transform()->localRotation().x, 0);
+
+    for (int i = 0; i < 5000; ++i) {
+        if (c.arm)
+            joint->FixedUpdate();
+        else
+            joint->Update();
+    }
+    const float qx = joint->transform()->localRotation().x;
+    // Past the limit by at most the last turn, never turning on.
+    if (c.negative)
+        EXPECT_LT(qx, c.limit);
+    else
+        EXPECT_GE(qx, c.limit);
+    const float held = qx;
+    if (c.arm)
+        joint->FixedUpdate();
+    else
+        joint->Update();
+    EXPECT_FLOAT_EQ(joint->transform()->localRotation().x, held);
+    EXPECT_GT(rate, 1000 * c.step) << "no cap on the rate";
+
+    (c.negative ? neg : pos) = false;
+    if (c.arm)
+        joint->FixedUpdate();
+    else
+        joint->Update();
+    EXPECT_EQ(rate, 0) << "release stops at once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Loader, JointTable,
+                         ::testing::Values(JointCase{"ArmDown", true, true, 0.2f, -0.3f},
+                                           JointCase{"ArmUp", true, false, 0.5f, 0.04867586f},
+                                           JointCase{"BladeDown", false, true, 1.0f, -0.15f},
+                                           JointCase{"BladeUp", false, false, 1.0f, 0.6f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoaderSliders, SideOfNeutralPicksTheDirectionAndReleaseRecentres) {
+    SceneFixture scene;
+    ASSERT_TRUE(scene.LoadAndStart(kJoints));
+    auto* ctrls = scene.Script<BulldozerMobileControls>("/Ctrls");
+    auto* arm = scene.Script<CatterpillarBladeMove>("/Arm");
+    auto* blade = scene.Script<CatterpillarBladeRotation>("/Blade");
+    auto* armSlider = scene.Script<engine::Slider>("/ArmSlider");
+    auto* bladeSlider = scene.Script<engine::Slider>("/BladeSlider");
+    EXPECT_FLOAT_EQ(armSlider->value, 0.5f);
+
+    armSlider->SetValue(0.2f);
+    ctrls->loaderArmRotate();
+    EXPECT_TRUE(arm->ActiobBool);
+    EXPECT_FALSE(arm->ActiobBool2);
+    armSlider->SetValue(0.9f);
+    ctrls->loaderArmRotate();
+    EXPECT_FALSE(arm->ActiobBool);
+    EXPECT_TRUE(arm->ActiobBool2);
+    ctrls->loaderArmRotateStop();
+    EXPECT_FALSE(arm->ActiobBool2);
+    EXPECT_FLOAT_EQ(armSlider->value, 0.5f);
+
+    // Exactly neutral changes nothing, also on release.
+    blade->ActiobBool = true;
+    ctrls->loaderBladeRotate();
+    EXPECT_TRUE(blade->ActiobBool);
+    ctrls->loaderBladeRotateStop();
+    EXPECT_TRUE(blade->ActiobBool);
+    bladeSlider->SetValue(0.1f);
+    ctrls->loaderBladeRotateStop();
+    EXPECT_FALSE(blade->ActiobBool);
+}
+
+TEST(LoaderPreset, DownbucketZoneSnapsThePoseAndWakesThePickArea) {
+    SceneFixture scene;
+    ASSERT_TRUE(scene.LoadAndStart(R"({"objects": [
+      {"name": "Arm", "components": {"CatterpillarBladeMove": {}}},
+      {"name": "Blade", "components": {"CatterpillarBladeRotation": {}}},
+      {"name": "Pick", "components": {"BoxCollider": {"isTrigger": true, "enabled": false}, "loaderpickarrows": {}}},
+      {"name": "Loader", "components": {"BulldozerCntroller": {"Armvalue_x": 10, "bucketvalue_x": 20}}},
+      {"name": "Zone", "tag": "downbucket", "components": {"BoxCollider": {"isTrigger": true}}},
+      {"name": "Other", "components": {"BoxCollider": {"isTrigger": true}}}
+    ]})"));
+    auto* ctrl = scene.Script<BulldozerCntroller>("/Loader");
+    auto* pick = scene.Script<engine::BoxCollider>("/Pick");
+    ctrl->OnTriggerEnter(scene.Script<engine::BoxCollider>("/Other"));
+    EXPECT_FALSE(pick->enabled());
+    ctrl->OnTriggerEnter(scene.Script<engine::BoxCollider>("/Zone"));
+    EXPECT_NEAR(scene.Object("/Arm")->transform()->localEulerAngles().x, 10, 1e-3);
+    EXPECT_NEAR(scene.Object("/Blade")->transform()->localEulerAngles().x, 20, 1e-3);
+    EXPECT_TRUE(pick->enabled());
+}
+
+// Counters in the real loader level, with a counter scene added beside it.
+struct LoaderCounters : leveltest::LevelWorld {
+    loaderstonecounter* counter = nullptr;
+    void Open(Mode mode, int level, int count, int trench = 0, bool construction = false) {
+        Play(mode, level);
+        if (construction) gm().constructionMode = 1;
+        std::string json =
+            R"({"objects": [
+          {"name": "Counter", "components": {"BoxCollider": {"isTrigger": true},
+             "loaderstonecounter": {"countstones": )" +
+            std::to_string(count) + R"(, "trenchCount": )" + std::to_string(trench) +
+            R"(, "stonepanelshow": true, "stonetxtshow": "/Text", "stoncountslidr": "/Slider", "StoneFullObj": "/Full", "StoneFullTrench_1": "/Trench1"}}},
+          {"name": "Text", "components": {"RectTransform": {}, "Text": {}}},
+          {"name": "Slider", "components": {"RectTransform": {}, "Slider": {}}},
+          {"name": "Full", "active": false},
+          {"name": "Trench1"},
+          {"name": "Stones", "children": [{"repeat": {"count": 40, "object": {"name": "S{i}", "tag": "stone", "components": {"BoxCollider": {}}}}}]},
+          {"name": "NewStones", "children": [{"repeat": {"count": 40, "object": {"name": "N{i}", "tag": "newstones", "components": {"BoxCollider": {}}}}}]}
+        ]})";
+        auto r = scenes().LoadFromString(json, "Counters.json", engine::LoadSceneMode::Additive);
+        ASSERT_TRUE(r.ok) << r.ErrorText();
+        world.RunFrames(130);  // past the counter's two-second set-up
+        counter = At("/Counter")->GetComponent<loaderstonecounter>();
+        if (construction) gm().constructionMode = 1;
+    }
+    engine::Collider* Stone(int i, const char* group = "Stones") {
+        return At(std::string("/") + group + "/" + (group[0] == 'S' ? "S" : "N") + std::to_string(i + 1))
+            ->GetComponent<engine::Collider>();
+    }
+};
+
+TEST_F(LoaderCounters, CompletesOnTheLastStoneOnceAndNeverCountsAStoneTwice) {
+    Open(Mode::Loader, 1, 5);
+    const int coins = Int(keys::totalcoins);
+    counter->OnTriggerEnter(Stone(0));
+    counter->OnTriggerEnter(Stone(0));  // retagged: not counted again
+    EXPECT_EQ(counter->countstones, 4);
+    EXPECT_EQ(Stone(0)->gameObject()->tag(), tags::Untagged);
+    for (int i = 1; i < 4; ++i) counter->OnTriggerEnter(Stone(i));
+    EXPECT_FALSE(counter->Oncecomplete);
+    counter->OnTriggerEnter(Stone(4));
+    EXPECT_TRUE(counter->Oncecomplete);
+    EXPECT_TRUE(ActiveSelf("/Full"));
+    EXPECT_EQ(At("/Text")->GetComponent<engine::Text>()->text, "0");
+    counter->OnTriggerEnter(Stone(5));  // below zero: no second completion, text stays
+    EXPECT_EQ(At("/Text")->GetComponent<engine::Text>()->text, "0");
+    EXPECT_EQ(Int(keys::totalcoins), coins + 200);
+}
+
+TEST_F(LoaderCounters, SteeringLoaderCountsItsStonesToo) {
+    Open(Mode::SteerLoader, 1, 2);
+    counter->OnTriggerEnter(Stone(0));
+    counter->OnTriggerEnter(Stone(1));
+    EXPECT_TRUE(counter->Oncecomplete);
+}
+
+TEST_F(LoaderCounters, LevelSevenCountsNothingAndTheFirstSequenceLoadsLevelEight) {
+    Open(Mode::Loader, 1, 5);
+    gm().levelselected = 7;
+    counter->OnTriggerEnter(Stone(0));
+    counter->OnTriggerEnter(Stone(1));
+    EXPECT_EQ(counter->countstones, 5);
+    EXPECT_EQ(Stone(0)->gameObject()->tag(), tags::stone);
+    world.RunFrames(static_cast<int>(3.6 * 60));
+    EXPECT_EQ(Int(keys::loaderlevelstart), 8);
+}
+
+TEST_F(LoaderCounters, SecondTrenchCountsInsideItsBandThenCompletes) {
+    Open(Mode::Loader, 1, 30, 1, true);
+    for (int i = 0; i < 11; ++i) counter->OnTriggerEnter(Stone(i, "NewStones"));
+    EXPECT_EQ(counter->countstones, 19);
+    EXPECT_FALSE(counter->Oncecomplete);
+    counter->OnTriggerEnter(Stone(11, "NewStones"));
+    EXPECT_TRUE(counter->Oncecomplete);
+    EXPECT_EQ(Int(keys::ConstructionLoader), 2);
+}
+
+TEST_F(LoaderCounters, FirstTrenchReportsFullAtThirtyTwoAndIgnoresMore) {
+    Open(Mode::Loader, 1, 35, 0, true);
+    EXPECT_FALSE(ActiveSelf("/Trench1"));  // hidden two seconds after start
+    for (int i = 0; i < 3; ++i) counter->OnTriggerEnter(Stone(i, "NewStones"));
+    EXPECT_TRUE(counter->firsttrench);
+    EXPECT_TRUE(ActiveSelf("/Trench1"));
+    EXPECT_EQ(Int(keys::ConstructionLoader), 1);
+    counter->OnTriggerEnter(Stone(3, "NewStones"));
+    EXPECT_EQ(counter->countstones, 32);
+}
+
+}  // namespace
+}  // namespace game
