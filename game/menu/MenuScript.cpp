@@ -659,31 +659,25 @@ void MenuScript::ExcavatorMode(int manual) {
     buttonsound();
 }
 
-void MenuScript::ForkliftMode() {
-    if (!IsModeOpen(Mode::Forklift)) return;
+void MenuScript::OpenLockableMode(Mode mode, int& selectFlag, const SceneObject& list) {
+    if (!IsModeOpen(mode)) return;
     PlayerPrefs::SetInt(k::FirstLevelOfSteerModes, 0);
     ClearChosenModes();
-    SelectForklift = 1;
-    OpenLevelList(ForkLiftlvlslctn);
+    selectFlag = 1;
+    OpenLevelList(list);
     buttonsound();
+}
+
+void MenuScript::ForkliftMode() {
+    OpenLockableMode(Mode::Forklift, SelectForklift, ForkLiftlvlslctn);
 }
 
 void MenuScript::LoaderMode() {
-    if (!IsModeOpen(Mode::Loader)) return;
-    PlayerPrefs::SetInt(k::FirstLevelOfSteerModes, 0);
-    ClearChosenModes();
-    SelectLoader = 1;
-    OpenLevelList(Loaderlvlslctn);
-    buttonsound();
+    OpenLockableMode(Mode::Loader, SelectLoader, Loaderlvlslctn);
 }
 
 void MenuScript::CraneMode() {
-    if (!IsModeOpen(Mode::Crane)) return;
-    PlayerPrefs::SetInt(k::FirstLevelOfSteerModes, 0);
-    ClearChosenModes();
-    SelectCrane = 1;
-    OpenLevelList(Cranelvlslctn);
-    buttonsound();
+    OpenLockableMode(Mode::Crane, SelectCrane, Cranelvlslctn);
 }
 
 void MenuScript::ConstructionMode() {

@@ -181,6 +181,8 @@ private:
     void ApplyModeLocks();
     void ClearChosenModes();
     void OpenLevelList(const SceneObject& list);
+    /// A mode of the lock table: nothing while locked, else its flag and its level list.
+    void OpenLockableMode(Mode mode, int& selectFlag, const SceneObject& list);
     void WriteLaunchKeys(Mode mode, int n);
     void ShowVehicleSelection(VehicleType type, const SceneObject& levelList);
     void ShowCustomizationPanel(const SceneObject& panel);

@@ -1,50 +1,21 @@
 // The menu played as a player would, through the automation driver on the real content: every
 // tests/e2e/scripts/menu_*.script runs in the real game on a fresh settings file of its own.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <string>
-#include <vector>
-
+#include "e2e/GameRun.h"
 #include "support/TestDir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-const fs::path kScripts = fs::path(CSIM_TEST_DIR) / "e2e" / "scripts";
-
-std::vector<std::string> MenuScripts() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(kScripts)) {
-        const std::string name = entry.path().stem().string();
-        if (entry.path().extension() == ".script" && name.rfind("menu_", 0) == 0) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class MenuScriptE2E : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(MenuScriptE2E, PassesInTheRealGame) {
     engine::testing::TestDir dir;
-    const std::string cmd = std::string(CSIM_BINARY) +
-                            " --headless --log-level off --device-memory 4096 --prefs " +
-                            (dir.path() / "prefs.sqlite").string() + " --script " +
-                            (kScripts / (GetParam() + ".script")).string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = pclose(p);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    const e2e::RunResult r = e2e::RunScriptOnFreshStore(GetParam(), dir.path());
+    EXPECT_EQ(r.status, 0) << r.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, MenuScriptE2E, ::testing::ValuesIn(MenuScripts()),
+INSTANTIATE_TEST_SUITE_P(Menu, MenuScriptE2E, ::testing::ValuesIn(e2e::ScriptsStartingWith("menu_")),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
