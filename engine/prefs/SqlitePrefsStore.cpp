@@ -764,44 +764,37 @@ bool SqlitePrefsStore::hasKey(std::string_view key) {
     return rc == SQLITE_ROW;
 }
 
+bool SqlitePrefsStore::writeRow(sqlite3_stmt* stmt, std::string_view key,
+                                const std::function<void(sqlite3_stmt*)>& bindValue) {
+    std::string failure;
+    {
+        StatementUse use(stmt);
+        BindText(stmt, 1, key);
+        bindValue(stmt);
+        errno = 0;
+        int rc = sqlite3_step(stmt);
+        // Read before the statement is reset, which clears the error.
+        if (rc != SQLITE_DONE) failure = SqliteReason(db_, rc, "saving '" + std::string(key) + "'", errno);
+    }
+    if (failure.empty()) {
+        afterCommit();
+        return true;
+    }
+    stopSaving(failure);
+    return false;
+}
+
 void SqlitePrefsStore::setInt(std::string_view key, int32_t v) {
     std::lock_guard lock(mutex_);
-    if (!unsaved_) {
-        sqlite3_stmt* stmt = statements_->setInt;
-        std::string failure;
-        {
-            StatementUse use(stmt);
-            BindText(stmt, 1, key);
-            sqlite3_bind_int64(stmt, 2, v);
-            errno = 0;
-            int rc = sqlite3_step(stmt);
-            // Read before the statement is reset, which clears the error.
-            if (rc != SQLITE_DONE)
-                failure = SqliteReason(db_, rc, "saving '" + std::string(key) + "'", errno);
-        }
-        if (failure.empty()) return afterCommit();
-        stopSaving(failure);
-    }
+    if (!unsaved_ &&
+        writeRow(statements_->setInt, key, [v](sqlite3_stmt* s) { sqlite3_bind_int64(s, 2, v); }))
+        return;
     unsaved_->setInt(key, v);
 }
 
 void SqlitePrefsStore::setString(std::string_view key, std::string_view v) {
     std::lock_guard lock(mutex_);
-    if (!unsaved_) {
-        sqlite3_stmt* stmt = statements_->setText;
-        std::string failure;
-        {
-            StatementUse use(stmt);
-            BindText(stmt, 1, key);
-            BindText(stmt, 2, v);
-            errno = 0;
-            int rc = sqlite3_step(stmt);
-            if (rc != SQLITE_DONE)
-                failure = SqliteReason(db_, rc, "saving '" + std::string(key) + "'", errno);
-        }
-        if (failure.empty()) return afterCommit();
-        stopSaving(failure);
-    }
+    if (!unsaved_ && writeRow(statements_->setText, key, [v](sqlite3_stmt* s) { BindText(s, 2, v); })) return;
     unsaved_->setString(key, v);
 }
 

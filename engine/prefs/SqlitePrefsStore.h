@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -63,6 +64,9 @@ private:
     // Called with mutex_ held after a write failed: from now on the session runs from memory.
     void stopSaving(std::string reason);
     void afterCommit();
+    /// Writes one row; on failure the store stops saving and false is returned.
+    bool writeRow(sqlite3_stmt* stmt, std::string_view key,
+                  const std::function<void(sqlite3_stmt*)>& bindValue);
     void checkpointLoop();
     static int OnWalCommit(void* self, sqlite3* db, const char* name, int frames);
 
