@@ -7,6 +7,7 @@
 #include "game/menu/FreeCoinsUI.h"
 #include "game/menu/MenuCameraRotate.h"
 #include "game/menu/vehiclecustomization.h"
+#include "game/vehicles/forklift/LifterController.h"
 
 namespace game {
 
@@ -395,6 +396,7 @@ void MenuScript::Start() {
 
     setquality_withMemorysize();
     SetText(Coinstxt, std::to_string(PlayerPrefs::GetInt(k::totalcoins)));
+    LifterController::OnceTrueCamAngle = false;
     checksettings();
     CheckUnlockBtn();
     Handheld::StopActivityIndicator();

@@ -11,6 +11,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Modes.h"
 #include "game/menu/MenuScript.h"
+#include "game/vehicles/forklift/LifterController.h"
 #include "support/TestDir.h"
 
 namespace game {
@@ -113,6 +114,13 @@ TEST(MenuStartTest, LaterStartsKeepTheBalance) {
     v.Load();
     EXPECT_EQ(v.Get(k::totalcoins), 1234);
     EXPECT_EQ(v.At("/Canvas/Mainmenu/Coins/Value")->GetComponent<Text>()->text, "1234");
+}
+
+TEST(MenuStartTest, ClearsTheForkliftsOnceOnlyCameraFlag) {
+    LifterController::OnceTrueCamAngle = true;  // left set by a forklift level
+    MenuVisit v;
+    v.Load();
+    EXPECT_FALSE(LifterController::OnceTrueCamAngle);
 }
 
 TEST(MenuStartTest, UnlockThresholds) {
