@@ -44,7 +44,7 @@ TEST(LevelE2E, EveryModeScriptPasses) {
         EXPECT_EQ(RunScriptInTheGame(e.path(), dir.path() / "prefs.sqlite", out), 0) << name << "\n" << out;
         ++scripts;
     }
-    EXPECT_EQ(scripts, 10);
+    EXPECT_GE(scripts, 10);  // one a mode, and more for what a mode needs beyond that
 }
 
 std::string MenuKeys(game::Mode mode, int level) {
