@@ -19,7 +19,31 @@ def at(angle, radius):
     return [round(radius * math.sin(a), 3), 0, round(radius * math.cos(a), 3)]
 
 
+def stone_scene(mode, number, row, spec, radius):
+    """A stone level: scoop stones from a heap and drop them in a zone until its counter runs out."""
+    name = f"mode{mode}lvl{number}"
+    pile, drop, count = row["stones"]
+    say = row.get("say", f"Scoop {count} stones into the marked zone")
+    data = {spec["flag"]: 1, "ControlRequired": True, "ExvtrArea": True, "excavatorpickdrops": 0,
+            "Instruction": say, "Pick": [], "PickArrows": [], "DropTrigger": [], "DropArrows": [], "Drop": [],
+            "manaualExvtrPick": ["./Stones"], "manaualExvtrDrop": ["./Target/Zone"],
+            "manaualExvtrPickArrows": "./Stones/Arrow", "manaualExvtrDropArrows": "./Target/Arrow"}
+    if row.get("timer"):
+        data["useTimer"] = True
+        data["CarBustedtimer"] = row["timer"]
+    children = [{"template": "StonePile", "name": "Stones", "transform": {"position": at(pile, radius)}},
+                {"template": "StoneDrop", "name": "Target", "transform": {"position": at(drop, radius)},
+                 "overrides": {"/Zone": {"stonecounter": {"countstones": count}}}}]
+    level = {"template": "LevelData", "name": name,
+             "overrides": {"levelData": data, "/SpawnPoint": {"transform": {"position": [0, 0.6, 0]}}},
+             "children": children}
+    head = f"// {MODE_NAMES[mode]}, level {number}: {say}. Written by tools/excavator_levels.py.\n"
+    return name, head + json.dumps({"objects": [level]}, indent=1) + "\n"
+
+
 def scene(mode, number, row, spec, radius):
+    if "stones" in row:
+        return stone_scene(mode, number, row, spec, radius)
     name = f"mode{mode}lvl{number}"
     loads = row["loads"]
     n = len(loads)

@@ -3,12 +3,14 @@
 // load lies there. The button-controlled excavator uses the sliders, the manual and steering ones
 // the press-and-hold buttons.
 #include <cmath>
+#include <cstdio>
 
 #include "autopilot/Autopilot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "game/level/levelData.h"
+#include "game/vehicles/digging/stonecounter.h"
 
 namespace autopilot {
 namespace {
@@ -42,6 +44,14 @@ public:
     app::StepResult StopBucket(app::Automation& d, bool curl) {
         if (sliders_) return d.Release(Path("bucketrotate"));
         return d.Release(Path(curl ? "ManualButtons/BucketCurl" : "ManualButtons/BucketTip"));
+    }
+    app::StepResult Boom(app::Automation& d, bool up) {
+        if (sliders_) return d.Slide(Path("Boomrotate"), up ? 0.05f : 0.95f);
+        return d.Press(Path(up ? "ManualButtons/BoomUp" : "ManualButtons/BoomDown"));
+    }
+    app::StepResult StopBoom(app::Automation& d, bool up) {
+        if (sliders_) return d.Release(Path("Boomrotate"));
+        return d.Release(Path(up ? "ManualButtons/BoomUp" : "ManualButtons/BoomDown"));
     }
 
 private:
@@ -92,6 +102,8 @@ public:
             return ok && !p.failed();
         };
 
+        if (game::stonecounter* counter = p.world().FindObjectOfType<game::stonecounter>())
+            return PlayStones(p, controls, *ld, *counter, swingTo, bucket);
         const int loads = ld->excavatorpickdrops;
         for (int i = 0; i < loads; ++i) {
             const std::string load = "load " + std::to_string(i + 1) + ": ";
@@ -115,6 +127,57 @@ public:
                 return false;
             p.Now(load + "let go of the bucket");
             if (!p.Check(controls.StopBucket(d, false))) return false;
+        }
+        return p.Step("level complete", 10, [&] { return p.Active("/Canvas/Completepanel"); });
+    }
+
+private:
+    /// A stone level: scoop from the heap and tip over the zone until its counter runs out. Each
+    /// trip opens the bucket, lowers it under the stones, curls it, lifts and swings it over.
+    template <class SwingTo>
+    static bool PlayStones(Pilot& p, Controls& controls, game::levelData& ld, game::stonecounter& counter,
+                           SwingTo& swingTo, engine::GameObject* bucket) {
+        app::Automation& d = p.driver();
+        engine::GameObject* pile = ld.manaualExvtrPick.empty() ? nullptr : ld.manaualExvtrPick[0].get();
+        engine::GameObject* zone = ld.manaualExvtrDrop.empty() ? nullptr : ld.manaualExvtrDrop[0].get();
+        if (!pile || !zone) return p.Step("level configuration", 0, [] { return false; });
+        auto hold = [&](const std::string& name, float seconds, auto press, auto release) {
+            p.Now(name);
+            if (!p.Check(press())) return false;
+            const bool ok = p.Wait(name, seconds);
+            p.Check(release());
+            return ok && !p.failed();
+        };
+        auto y = [&] { return bucket->transform()->position().y; };
+        for (int trip = 1; trip <= 12 && !counter.oncecomplete; ++trip) {
+            const std::string t = "trip " + std::to_string(trip) + ": ";
+            if (!swingTo(t + "swing to the stones", pile)) return false;
+            if (!hold(
+                    t + "open the bucket", 1.5f, [&] { return controls.Bucket(d, false); },
+                    [&] { return controls.StopBucket(d, false); }))
+                return false;
+            std::fprintf(stderr, "%sopen y=%.2f\n", t.c_str(), y());
+            if (!hold(
+                    t + "lower the boom", 1.2f, [&] { return controls.Boom(d, false); },
+                    [&] { return controls.StopBoom(d, false); }))
+                return false;
+            std::fprintf(stderr, "%slowered y=%.2f\n", t.c_str(), y());
+            if (!hold(
+                    t + "curl the bucket", 2.0f, [&] { return controls.Bucket(d, true); },
+                    [&] { return controls.StopBucket(d, true); }))
+                return false;
+            if (!hold(
+                    t + "lift the boom", 2.5f, [&] { return controls.Boom(d, true); },
+                    [&] { return controls.StopBoom(d, true); }))
+                return false;
+            std::fprintf(stderr, "%slifted y=%.2f\n", t.c_str(), y());
+            if (!swingTo(t + "swing to the zone", zone)) return false;
+            if (!hold(
+                    t + "tip the bucket", 2.0f, [&] { return controls.Bucket(d, false); },
+                    [&] { return controls.StopBucket(d, false); }))
+                return false;
+            if (!p.Wait(t + "stones land", 1.0f)) return false;
+            std::fprintf(stderr, "%sleft %d\n", t.c_str(), counter.countstones);
         }
         return p.Step("level complete", 10, [&] { return p.Active("/Canvas/Completepanel"); });
     }
