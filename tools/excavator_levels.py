@@ -31,7 +31,9 @@ def stone_scene(mode, number, row, spec, radius):
     if row.get("timer"):
         data["useTimer"] = True
         data["CarBustedtimer"] = row["timer"]
-    children = [{"template": "StonePile", "name": "Stones", "transform": {"position": at(pile, radius)}},
+    # The heap lies where the lowered bucket's mouth reaches, a little inside the drop zones' ring,
+    # its rows square to the bucket.
+    children = [{"template": "StonePile", "name": "Stones", "transform": {"position": at(pile, radius - 0.7), "rotation": [0, pile, 0]}},
                 {"template": "StoneDrop", "name": "Target", "transform": {"position": at(drop, radius)},
                  "overrides": {"/Zone": {"stonecounter": {"countstones": count}}}}]
     level = {"template": "LevelData", "name": name,

@@ -1,14 +1,15 @@
 // The excavators' autopilot: for each load of the level's dig-and-dump task, swing the bucket
 // over the pile, curl it in until the pile is dug, swing over the drop zone, tip it out until the
 // load lies there. The button-controlled excavator uses the sliders, the manual and steering ones
-// the press-and-hold buttons.
+// the press-and-hold buttons. In a stone level it scoops from the heap and tips over the zone,
+// trip after trip, until the zone's counter runs out.
 #include <cmath>
-#include <cstdio>
 
 #include "autopilot/Autopilot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "game/core/Tags.h"
 #include "game/level/levelData.h"
 #include "game/vehicles/digging/stonecounter.h"
 
@@ -103,7 +104,7 @@ public:
         };
 
         if (game::stonecounter* counter = p.world().FindObjectOfType<game::stonecounter>())
-            return PlayStones(p, controls, *ld, *counter, swingTo, bucket);
+            return PlayStones(p, controls, *ld, *counter, swingTo, body, bucket);
         const int loads = ld->excavatorpickdrops;
         for (int i = 0; i < loads; ++i) {
             const std::string load = "load " + std::to_string(i + 1) + ": ";
@@ -132,11 +133,28 @@ public:
     }
 
 private:
+    /// The loose stone of the heap that lies nearest the ring the lowered bucket sweeps (`reach`
+    /// metres about the body): a player aims at what is left within reach. The heap at first.
+    static engine::GameObject* NextStone(engine::GameObject* heap, engine::GameObject* body, float reach) {
+        if (reach <= 0) return heap;
+        const engine::Vector3 h = heap->transform()->position(), c = body->transform()->position();
+        engine::GameObject* best = heap;
+        float bestD = 1e9f;
+        for (engine::Transform* t : heap->GetComponentsInChildren<engine::Transform>()) {
+            const engine::Vector3 s = t->position();
+            if (!t->gameObject()->CompareTag(game::tags::stone) || std::hypot(s.x - h.x, s.z - h.z) > 3)
+                continue;
+            const float off = std::fabs(std::hypot(s.x - c.x, s.z - c.z) - reach);
+            if (off < bestD) bestD = off, best = t->gameObject();
+        }
+        return best;
+    }
+
     /// A stone level: scoop from the heap and tip over the zone until its counter runs out. Each
     /// trip opens the bucket, lowers it under the stones, curls it, lifts and swings it over.
     template <class SwingTo>
     static bool PlayStones(Pilot& p, Controls& controls, game::levelData& ld, game::stonecounter& counter,
-                           SwingTo& swingTo, engine::GameObject* bucket) {
+                           SwingTo& swingTo, engine::GameObject* body, engine::GameObject* bucket) {
         app::Automation& d = p.driver();
         engine::GameObject* pile = ld.manaualExvtrPick.empty() ? nullptr : ld.manaualExvtrPick[0].get();
         engine::GameObject* zone = ld.manaualExvtrDrop.empty() ? nullptr : ld.manaualExvtrDrop[0].get();
@@ -148,36 +166,44 @@ private:
             p.Check(release());
             return ok && !p.failed();
         };
-        auto y = [&] { return bucket->transform()->position().y; };
+        // Holds the boom until its pin reaches `qx`: down to its stop (the bucket then lies below
+        // the heap), or up to about 35 degrees, where the curled bucket still keeps its stones.
+        engine::GameObject* boom = p.Find(std::string(kBody) + "/Boom");
+        if (!boom) return p.Step("boom", 0, [] { return false; });
+        auto boomTo = [&](const std::string& name, bool up, float qx) {
+            p.Now(name);
+            if (!p.Check(controls.Boom(d, up))) return false;
+            const bool ok = p.Step(name, 8, [&] {
+                const float x = boom->transform()->localRotation().x;
+                return up ? x < qx : x > qx;
+            });
+            p.Check(controls.StopBoom(d, up));
+            return ok && !p.failed();
+        };
+        float reach = 0;  // how far out the lowered bucket digs, seen on the first trip
         for (int trip = 1; trip <= 12 && !counter.oncecomplete; ++trip) {
             const std::string t = "trip " + std::to_string(trip) + ": ";
-            if (!swingTo(t + "swing to the stones", pile)) return false;
+            if (!swingTo(t + "swing to the stones", NextStone(pile, body, reach))) return false;
             if (!hold(
                     t + "open the bucket", 1.5f, [&] { return controls.Bucket(d, false); },
                     [&] { return controls.StopBucket(d, false); }))
                 return false;
-            std::fprintf(stderr, "%sopen y=%.2f\n", t.c_str(), y());
-            if (!hold(
-                    t + "lower the boom", 1.2f, [&] { return controls.Boom(d, false); },
-                    [&] { return controls.StopBoom(d, false); }))
-                return false;
-            std::fprintf(stderr, "%slowered y=%.2f\n", t.c_str(), y());
+            if (!boomTo(t + "lower the bucket into the stones", false, 0.09f)) return false;
+            if (reach <= 0) {
+                const engine::Vector3 b = bucket->transform()->position(), c = body->transform()->position();
+                reach = std::hypot(b.x - c.x, b.z - c.z);
+            }
             if (!hold(
                     t + "curl the bucket", 2.0f, [&] { return controls.Bucket(d, true); },
                     [&] { return controls.StopBucket(d, true); }))
                 return false;
-            if (!hold(
-                    t + "lift the boom", 2.5f, [&] { return controls.Boom(d, true); },
-                    [&] { return controls.StopBoom(d, true); }))
-                return false;
-            std::fprintf(stderr, "%slifted y=%.2f\n", t.c_str(), y());
+            if (!boomTo(t + "lift the bucket", true, -0.3f)) return false;
             if (!swingTo(t + "swing to the zone", zone)) return false;
             if (!hold(
                     t + "tip the bucket", 2.0f, [&] { return controls.Bucket(d, false); },
                     [&] { return controls.StopBucket(d, false); }))
                 return false;
             if (!p.Wait(t + "stones land", 1.0f)) return false;
-            std::fprintf(stderr, "%sleft %d\n", t.c_str(), counter.countstones);
         }
         return p.Step("level complete", 10, [&] { return p.Active("/Canvas/Completepanel"); });
     }
