@@ -66,6 +66,10 @@ def scene(mode, number, row, spec, radius):
         children.append({"template": "DigPile", "name": f"Pile{i}", "transform": {"position": at(pile, radius)}})
         children.append({"template": "DropZone", "name": f"Drop{i}", "transform": {"position": at(drop, radius)}})
     children.append({"name": "Done", "active": False})
+    if row.get("camAngle"):
+        # The manual excavator's first level turns its cab camera to a second viewpoint at once.
+        children.append({"name": "CamAngle", "tag": "CamangleChange", "layer": 15, "transform": {"position": [0, 1.5, 0]},
+                         "components": {"BoxCollider": {"isTrigger": True, "size": [4, 3, 4]}}})
     level = {"template": "LevelData", "name": name,
              "overrides": {"levelData": data, "/SpawnPoint": {"transform": {"position": [0, 0.6, 0]}}},
              "children": children}

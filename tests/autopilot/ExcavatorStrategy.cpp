@@ -4,6 +4,8 @@
 // the press-and-hold buttons. In a stone level it scoops from the heap and tips over the zone,
 // trip after trip, until the zone's counter runs out.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "autopilot/Autopilot.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +22,7 @@ constexpr const char* kCtrls = "/Canvas/Controls/ExcavatorCtrls";
 constexpr const char* kBody = "/Excavator(Clone)/Model/Machine/Body";
 constexpr const char* kBucketTrigger = "/Excavator(Clone)/Model/Machine/Body/Boom/Arm/Bucket/BucketTrigger";
 constexpr float kAimDegrees = 3.0f;
+constexpr float kStoneAimDegrees = 0.6f;  // the bucket is barely wider than two stones
 
 std::string Path(const std::string& child) {
     return std::string(kCtrls) + "/" + child;
@@ -85,12 +88,13 @@ public:
         engine::GameObject* body = p.Find(kBody);
         engine::GameObject* bucket = p.Find(kBucketTrigger);
 
-        auto swingTo = [&](const std::string& name, engine::GameObject* target) {
+        auto swingTo = [&](const std::string& name, engine::GameObject* target,
+                           float tolerance = kAimDegrees) {
             int holding = 0;
             const engine::Vector3 at = target->transform()->position();
             const bool ok = p.Step(name, 30, [&] {
                 const float err = AimError(body, bucket, at);
-                if (std::fabs(err) < kAimDegrees) return true;
+                if (std::fabs(err) < tolerance) return true;
                 const int dir = err > 0 ? 1 : -1;
                 if (dir != holding) {
                     if (holding != 0 && !p.Check(controls.StopSwing(d, holding))) return false;
@@ -183,7 +187,8 @@ private:
         float reach = 0;  // how far out the lowered bucket digs, seen on the first trip
         for (int trip = 1; trip <= 12 && !counter.oncecomplete; ++trip) {
             const std::string t = "trip " + std::to_string(trip) + ": ";
-            if (!swingTo(t + "swing to the stones", NextStone(pile, body, reach))) return false;
+            if (!swingTo(t + "swing to the stones", NextStone(pile, body, reach), kStoneAimDegrees))
+                return false;
             if (!hold(
                     t + "open the bucket", 1.5f, [&] { return controls.Bucket(d, false); },
                     [&] { return controls.StopBucket(d, false); }))
@@ -204,6 +209,8 @@ private:
                     [&] { return controls.StopBucket(d, false); }))
                 return false;
             if (!p.Wait(t + "stones land", 1.0f)) return false;
+            if (std::getenv("STONE_DEBUG"))
+                std::fprintf(stderr, "%sleft %d t=%.1f\n", t.c_str(), counter.countstones, p.elapsed());
         }
         return p.Step("level complete", 10, [&] { return p.Active("/Canvas/Completepanel"); });
     }
