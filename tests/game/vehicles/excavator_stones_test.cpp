@@ -1,11 +1,13 @@
 // The excavator's bucket with real stones: the real vehicle and task templates in a small scene,
 // the joints turned as the controls turn them. A curled bucket carries stones through a swing; the
-// zone counts what lands in it once; stones tipped elsewhere are not counted.
+// zone counts what lands in it once; stones tipped elsewhere are not counted. The manual
+// excavator's first level turns its cab camera to the second viewpoint.
 #include <cmath>
 
 #include "engine/Script.h"
 #include "game/core/Tags.h"
 #include "game/vehicles/digging/stonecounter.h"
+#include "tests/game/level/LevelFixture.h"
 #include "tests/support/SceneFixture.h"
 
 namespace game {
@@ -90,6 +92,23 @@ TEST_F(StoneSite, StonesTippedOutsideTheZoneAreNotCounted) {
     EXPECT_EQ(Carried(), 0);
     EXPECT_EQ(counter->countstones, 2);
     EXPECT_FALSE(counter->oncecomplete);
+}
+
+struct ManualCab : leveltest::LevelWorld {};
+
+TEST_F(ManualCab, OnlyTheFirstManualLevelTurnsTheCabCamera) {
+    for (int level : {1, 2}) {
+        Play(Mode::ManualExcavator, level);
+        world.RunFrames(4);
+        GameObject* cam = At("/Excavator(Clone)/Model/Machine/Body/Cab/CameraPoint");
+        GameObject* other = At("/Excavator(Clone)/Model/Machine/Body/Cab/OtherAngWheelCam");
+        ASSERT_TRUE(cam && other) << level;
+        const float gap = Vector3::Distance(cam->transform()->position(), other->transform()->position());
+        if (level == 1)
+            EXPECT_LT(gap, 0.01f);
+        else
+            EXPECT_GT(gap, 0.5f);
+    }
 }
 
 }  // namespace
