@@ -4,8 +4,6 @@
 // the press-and-hold buttons. In a stone level it scoops from the heap and tips over the zone,
 // trip after trip, until the zone's counter runs out.
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "autopilot/Autopilot.h"
 #include "engine/core/GameObject.h"
@@ -137,8 +135,8 @@ public:
     }
 
 private:
-    /// The loose stone of the heap that lies nearest the ring the lowered bucket sweeps (`reach`
-    /// metres about the body): a player aims at what is left within reach. The heap at first.
+    /// The loose stone of the heap that lies nearest the ring the lowered bucket sweeps, near the heap's
+    /// middle (`reach` metres about the body): a player aims at what is left within reach. The heap at first.
     static engine::GameObject* NextStone(engine::GameObject* heap, engine::GameObject* body, float reach) {
         if (reach <= 0) return heap;
         const engine::Vector3 h = heap->transform()->position(), c = body->transform()->position();
@@ -148,7 +146,9 @@ private:
             const engine::Vector3 s = t->position();
             if (!t->gameObject()->CompareTag(game::tags::stone) || std::hypot(s.x - h.x, s.z - h.z) > 3)
                 continue;
-            const float off = std::fabs(std::hypot(s.x - c.x, s.z - c.z) - reach);
+            // Off the ring costs most; far from the heap's middle a little (the rest lies there).
+            const float off =
+                std::fabs(std::hypot(s.x - c.x, s.z - c.z) - reach) + 0.3f * std::hypot(s.x - h.x, s.z - h.z);
             if (off < bestD) bestD = off, best = t->gameObject();
         }
         return best;
@@ -209,8 +209,6 @@ private:
                     [&] { return controls.StopBucket(d, false); }))
                 return false;
             if (!p.Wait(t + "stones land", 1.0f)) return false;
-            if (std::getenv("STONE_DEBUG"))
-                std::fprintf(stderr, "%sleft %d t=%.1f\n", t.c_str(), counter.countstones, p.elapsed());
         }
         return p.Step("level complete", 10, [&] { return p.Active("/Canvas/Completepanel"); });
     }
