@@ -19,7 +19,33 @@ def at(angle, radius):
     return [round(radius * math.sin(a), 3), 0, round(radius * math.cos(a), 3)]
 
 
+def stone_scene(mode, number, row, spec, radius):
+    """A stone level: scoop stones from a heap and drop them in a zone until its counter runs out."""
+    name = f"mode{mode}lvl{number}"
+    pile, drop, count = row["stones"]
+    say = row.get("say", f"Scoop {count} stones into the marked zone")
+    data = {spec["flag"]: 1, "ControlRequired": True, "ExvtrArea": True, "excavatorpickdrops": 0,
+            "Instruction": say, "Pick": [], "PickArrows": [], "DropTrigger": [], "DropArrows": [], "Drop": [],
+            "manaualExvtrPick": ["./Stones"], "manaualExvtrDrop": ["./Target/Zone"],
+            "manaualExvtrPickArrows": "./Stones/Arrow", "manaualExvtrDropArrows": "./Target/Arrow"}
+    if row.get("timer"):
+        data["useTimer"] = True
+        data["CarBustedtimer"] = row["timer"]
+    # The heap lies where the lowered bucket's mouth reaches, a little inside the drop zones' ring,
+    # its rows square to the bucket.
+    children = [{"template": "StonePile", "name": "Stones", "transform": {"position": at(pile, radius - 0.7), "rotation": [0, pile, 0]}},
+                {"template": "StoneDrop", "name": "Target", "transform": {"position": at(drop, radius)},
+                 "overrides": {"/Zone": {"stonecounter": {"countstones": count}}}}]
+    level = {"template": "LevelData", "name": name,
+             "overrides": {"levelData": data, "/SpawnPoint": {"transform": {"position": [0, 0.6, 0]}}},
+             "children": children}
+    head = f"// {MODE_NAMES[mode]}, level {number}: {say}. Written by tools/excavator_levels.py.\n"
+    return name, head + json.dumps({"objects": [level]}, indent=1) + "\n"
+
+
 def scene(mode, number, row, spec, radius):
+    if "stones" in row:
+        return stone_scene(mode, number, row, spec, radius)
     name = f"mode{mode}lvl{number}"
     loads = row["loads"]
     n = len(loads)
@@ -40,6 +66,10 @@ def scene(mode, number, row, spec, radius):
         children.append({"template": "DigPile", "name": f"Pile{i}", "transform": {"position": at(pile, radius)}})
         children.append({"template": "DropZone", "name": f"Drop{i}", "transform": {"position": at(drop, radius)}})
     children.append({"name": "Done", "active": False})
+    if row.get("camAngle"):
+        # The manual excavator's first level turns its cab camera to a second viewpoint at once.
+        children.append({"name": "CamAngle", "tag": "CamangleChange", "layer": 15, "transform": {"position": [0, 1.5, 0]},
+                         "components": {"BoxCollider": {"isTrigger": True, "size": [4, 3, 4]}}})
     level = {"template": "LevelData", "name": name,
              "overrides": {"levelData": data, "/SpawnPoint": {"transform": {"position": [0, 0.6, 0]}}},
              "children": children}

@@ -1,14 +1,17 @@
 // The excavators' autopilot: for each load of the level's dig-and-dump task, swing the bucket
 // over the pile, curl it in until the pile is dug, swing over the drop zone, tip it out until the
 // load lies there. The button-controlled excavator uses the sliders, the manual and steering ones
-// the press-and-hold buttons.
+// the press-and-hold buttons. In a stone level it scoops from the heap and tips over the zone,
+// trip after trip, until the zone's counter runs out.
 #include <cmath>
 
 #include "autopilot/Autopilot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "game/core/Tags.h"
 #include "game/level/levelData.h"
+#include "game/vehicles/digging/stonecounter.h"
 
 namespace autopilot {
 namespace {
@@ -17,6 +20,7 @@ constexpr const char* kCtrls = "/Canvas/Controls/ExcavatorCtrls";
 constexpr const char* kBody = "/Excavator(Clone)/Model/Machine/Body";
 constexpr const char* kBucketTrigger = "/Excavator(Clone)/Model/Machine/Body/Boom/Arm/Bucket/BucketTrigger";
 constexpr float kAimDegrees = 3.0f;
+constexpr float kStoneAimDegrees = 0.6f;  // the bucket is barely wider than two stones
 
 std::string Path(const std::string& child) {
     return std::string(kCtrls) + "/" + child;
@@ -42,6 +46,14 @@ public:
     app::StepResult StopBucket(app::Automation& d, bool curl) {
         if (sliders_) return d.Release(Path("bucketrotate"));
         return d.Release(Path(curl ? "ManualButtons/BucketCurl" : "ManualButtons/BucketTip"));
+    }
+    app::StepResult Boom(app::Automation& d, bool up) {
+        if (sliders_) return d.Slide(Path("Boomrotate"), up ? 0.05f : 0.95f);
+        return d.Press(Path(up ? "ManualButtons/BoomUp" : "ManualButtons/BoomDown"));
+    }
+    app::StepResult StopBoom(app::Automation& d, bool up) {
+        if (sliders_) return d.Release(Path("Boomrotate"));
+        return d.Release(Path(up ? "ManualButtons/BoomUp" : "ManualButtons/BoomDown"));
     }
 
 private:
@@ -74,12 +86,13 @@ public:
         engine::GameObject* body = p.Find(kBody);
         engine::GameObject* bucket = p.Find(kBucketTrigger);
 
-        auto swingTo = [&](const std::string& name, engine::GameObject* target) {
+        auto swingTo = [&](const std::string& name, engine::GameObject* target,
+                           float tolerance = kAimDegrees) {
             int holding = 0;
             const engine::Vector3 at = target->transform()->position();
             const bool ok = p.Step(name, 30, [&] {
                 const float err = AimError(body, bucket, at);
-                if (std::fabs(err) < kAimDegrees) return true;
+                if (std::fabs(err) < tolerance) return true;
                 const int dir = err > 0 ? 1 : -1;
                 if (dir != holding) {
                     if (holding != 0 && !p.Check(controls.StopSwing(d, holding))) return false;
@@ -92,6 +105,8 @@ public:
             return ok && !p.failed();
         };
 
+        if (game::stonecounter* counter = p.world().FindObjectOfType<game::stonecounter>())
+            return PlayStones(p, controls, *ld, *counter, swingTo, body, bucket);
         const int loads = ld->excavatorpickdrops;
         for (int i = 0; i < loads; ++i) {
             const std::string load = "load " + std::to_string(i + 1) + ": ";
@@ -115,6 +130,85 @@ public:
                 return false;
             p.Now(load + "let go of the bucket");
             if (!p.Check(controls.StopBucket(d, false))) return false;
+        }
+        return p.Step("level complete", 10, [&] { return p.Active("/Canvas/Completepanel"); });
+    }
+
+private:
+    /// The loose stone of the heap that lies nearest the ring the lowered bucket sweeps, near the heap's
+    /// middle (`reach` metres about the body): a player aims at what is left within reach. The heap at first.
+    static engine::GameObject* NextStone(engine::GameObject* heap, engine::GameObject* body, float reach) {
+        if (reach <= 0) return heap;
+        const engine::Vector3 h = heap->transform()->position(), c = body->transform()->position();
+        engine::GameObject* best = heap;
+        float bestD = 1e9f;
+        for (engine::Transform* t : heap->GetComponentsInChildren<engine::Transform>()) {
+            const engine::Vector3 s = t->position();
+            if (!t->gameObject()->CompareTag(game::tags::stone) || std::hypot(s.x - h.x, s.z - h.z) > 3)
+                continue;
+            // Off the ring costs most; far from the heap's middle a little (the rest lies there).
+            const float off =
+                std::fabs(std::hypot(s.x - c.x, s.z - c.z) - reach) + 0.3f * std::hypot(s.x - h.x, s.z - h.z);
+            if (off < bestD) bestD = off, best = t->gameObject();
+        }
+        return best;
+    }
+
+    /// A stone level: scoop from the heap and tip over the zone until its counter runs out. Each
+    /// trip opens the bucket, lowers it under the stones, curls it, lifts and swings it over.
+    template <class SwingTo>
+    static bool PlayStones(Pilot& p, Controls& controls, game::levelData& ld, game::stonecounter& counter,
+                           SwingTo& swingTo, engine::GameObject* body, engine::GameObject* bucket) {
+        app::Automation& d = p.driver();
+        engine::GameObject* pile = ld.manaualExvtrPick.empty() ? nullptr : ld.manaualExvtrPick[0].get();
+        engine::GameObject* zone = ld.manaualExvtrDrop.empty() ? nullptr : ld.manaualExvtrDrop[0].get();
+        if (!pile || !zone) return p.Step("level configuration", 0, [] { return false; });
+        auto hold = [&](const std::string& name, float seconds, auto press, auto release) {
+            p.Now(name);
+            if (!p.Check(press())) return false;
+            const bool ok = p.Wait(name, seconds);
+            p.Check(release());
+            return ok && !p.failed();
+        };
+        // Holds the boom until its pin reaches `qx`: down to its stop (the bucket then lies below
+        // the heap), or up to about 35 degrees, where the curled bucket still keeps its stones.
+        engine::GameObject* boom = p.Find(std::string(kBody) + "/Boom");
+        if (!boom) return p.Step("boom", 0, [] { return false; });
+        auto boomTo = [&](const std::string& name, bool up, float qx) {
+            p.Now(name);
+            if (!p.Check(controls.Boom(d, up))) return false;
+            const bool ok = p.Step(name, 8, [&] {
+                const float x = boom->transform()->localRotation().x;
+                return up ? x < qx : x > qx;
+            });
+            p.Check(controls.StopBoom(d, up));
+            return ok && !p.failed();
+        };
+        float reach = 0;  // how far out the lowered bucket digs, seen on the first trip
+        for (int trip = 1; trip <= 12 && !counter.oncecomplete; ++trip) {
+            const std::string t = "trip " + std::to_string(trip) + ": ";
+            if (!swingTo(t + "swing to the stones", NextStone(pile, body, reach), kStoneAimDegrees))
+                return false;
+            if (!hold(
+                    t + "open the bucket", 1.5f, [&] { return controls.Bucket(d, false); },
+                    [&] { return controls.StopBucket(d, false); }))
+                return false;
+            if (!boomTo(t + "lower the bucket into the stones", false, 0.09f)) return false;
+            if (reach <= 0) {
+                const engine::Vector3 b = bucket->transform()->position(), c = body->transform()->position();
+                reach = std::hypot(b.x - c.x, b.z - c.z);
+            }
+            if (!hold(
+                    t + "curl the bucket", 2.0f, [&] { return controls.Bucket(d, true); },
+                    [&] { return controls.StopBucket(d, true); }))
+                return false;
+            if (!boomTo(t + "lift the bucket", true, -0.3f)) return false;
+            if (!swingTo(t + "swing to the zone", zone)) return false;
+            if (!hold(
+                    t + "tip the bucket", 2.0f, [&] { return controls.Bucket(d, false); },
+                    [&] { return controls.StopBucket(d, false); }))
+                return false;
+            if (!p.Wait(t + "stones land", 1.0f)) return false;
         }
         return p.Step("level complete", 10, [&] { return p.Active("/Canvas/Completepanel"); });
     }

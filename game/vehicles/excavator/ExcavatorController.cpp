@@ -34,6 +34,8 @@ CSIM_REFLECT(ExcavatorController) {
 
 void ExcavatorController::Awake() {
     Static = this;
+    // The scoop digs below the ground and through the task piles; it must not lift its own machine.
+    for (int other : {0, 10, 15}) Physics::IgnoreLayerCollision(kScoopLayer, other);
 }
 
 void ExcavatorController::Start() {

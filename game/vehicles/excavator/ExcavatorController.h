@@ -14,6 +14,9 @@ public:
     using GO = engine::Ref<engine::GameObject>;
 
     static engine::Ref<ExcavatorController> Static;
+    /// The bucket's solid scoop and the stones it carries: the scoop meets only stones.
+    static constexpr int kScoopLayer = 16;
+    static constexpr int kStoneLayer = 17;
     /// Cleared by the first hint change outside "LevelExca_2"; stays cleared for the run.
     static bool helpOpen;
 

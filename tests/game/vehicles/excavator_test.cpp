@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Script.h"
+#include "engine/vehicle/CrawlerDrive.h"
 #include "game/core/Keys.h"
 #include "game/vehicles/excavator/ExcavatoMobileButtons.h"
 #include "game/vehicles/excavator/ExcavatorController.h"
@@ -267,6 +268,23 @@ TEST(ManualJoints, DropSliderGlidesBackWithoutMovingTheJoint) {
     s.Frames(1);
     EXPECT_NEAR(slider->value, 0.95f - 0.45f * 10 * kDt, 1e-4f);
     EXPECT_FLOAT_EQ(j->transform()->localRotation().x, held.x);
+}
+
+TEST(ExcavatorTemplate, EachTrackIsItsOwnScrollingMesh) {
+    SceneFixture s;
+    s.world.MakeCurrent();
+    ASSERT_TRUE(s.LoadAndStart(R"({"objects": [{"template": "Excavator", "name": "Exc"}]})"));
+    auto* drive = s.Script<CrawlerDrive>("/Exc");
+    ASSERT_TRUE(drive);
+    MeshRenderer* left = drive->leftTrack.get();
+    MeshRenderer* right = drive->rightTrack.get();
+    ASSERT_TRUE(left && right);
+    EXPECT_NE(left, right);
+    EXPECT_EQ(left->gameObject()->name(), "LeftTrack");
+    EXPECT_EQ(right->gameObject()->name(), "RightTrack");
+    // Scrolling one track's texture leaves the other's alone: they do not share a material.
+    left->material()->mainTextureOffset.y = 0.25f;
+    EXPECT_EQ(right->material()->mainTextureOffset.y, 0.0f);
 }
 
 }  // namespace
