@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/physics/Physics2D.h"
 #include "engine/ui/EventTrigger.h"
@@ -111,6 +112,7 @@ void EventSystem::OnInput(World& world) {
         }
     }
     HandleKeyBindings(events);
+    HandleAxisBindings();
     // Held presses on 2D colliders drag every frame after the press, moved or not.
     std::vector<GameObject*> dragging;
     for (auto& [id, target] : mouseTargets_)
@@ -162,9 +164,7 @@ void EventSystem::HandleKeyBindings(const std::vector<InputEvent>& events) {
             if (down) {
                 if (IsPointerDown(id)) continue;
                 // A key presses only what a pointer could press: a covered control stays untouched.
-                GameObject* top = Raycast(ComputeLayout(control->gameObject()).reference().center());
-                if (!top || !(top == control->gameObject() || top->transform()->IsChildOf(control->transform())))
-                    continue;
+                if (!Reachable(control)) continue;
                 if (slider)
                     SlideTo(slider, positive ? slider->maxValue : slider->minValue, id);
                 else
@@ -173,6 +173,41 @@ void EventSystem::HandleKeyBindings(const std::vector<InputEvent>& events) {
                 Release(control, id);
             }
         }
+    }
+}
+
+bool EventSystem::Reachable(const Component* control) const {
+    GameObject* top = Raycast(ComputeLayout(control->gameObject()).reference().center());
+    return top && (top == control->gameObject() || top->transform()->IsChildOf(control->transform()));
+}
+
+void EventSystem::AddAxisBinding(UiAxisBinding* b) {
+    axisBindings_.emplace_back(b);
+}
+
+void EventSystem::RemoveAxisBinding(UiAxisBinding* b) {
+    std::erase_if(axisBindings_, [b](const Ref<UiAxisBinding>& r) { return !r.get() || r.get() == b; });
+}
+
+void EventSystem::HandleAxisBindings() {
+    if (axisBindings_.empty()) return;
+    const auto bindings = axisBindings_;  // a slider's handler may enable or disable others
+    for (const Ref<UiAxisBinding>& ref : bindings) {
+        UiAxisBinding* b = ref.get();
+        if (!b || b->axis.empty()) continue;
+        auto* slider = b->GetComponent<Slider>();
+        if (!slider) continue;
+        const int id = VirtualPointerFor(b);
+        float v = Input::GetAxisRaw(b->axis);
+        if (b->invert) v = -v;
+        if (std::abs(v) < b->deadZone) {
+            if (IsPointerDown(id)) Release(slider, id);
+            continue;
+        }
+        if (!IsPointerDown(id) && !Reachable(slider)) continue;
+        const float mid = (slider->minValue + slider->maxValue) * 0.5f;
+        const float end = v > 0 ? slider->maxValue : slider->minValue;
+        SlideTo(slider, mid + (end - mid) * std::min(1.0f, std::abs(v)), id);
     }
 }
 

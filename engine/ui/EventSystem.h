@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class UiAxisBinding;
+
 class EventSystem : public WorldSystem {
 public:
     static constexpr int kPriority = InputSystem::kPriority + 10;
@@ -48,6 +50,9 @@ public:
     /// State of a pointer that has been seen; null otherwise.
     const PointerEventData* pointerData(int pointerId) const;
     /// A stable virtual pointer id for an owner (a driven control, a key binding).
+    /// Axis bindings register themselves while enabled, so frames walk only them.
+    void AddAxisBinding(UiAxisBinding* b);
+    void RemoveAxisBinding(UiAxisBinding* b);
     int VirtualPointerFor(const Object* owner);
 
     // Selection (keyboard focus).
@@ -110,6 +115,9 @@ private:
     void Move(PointerRecord& r, Vector2 positionRef);
     void HandleKeyEvent(const InputEvent& e);
     void HandleKeyBindings(const std::vector<InputEvent>& events);
+    void HandleAxisBindings();
+    /// True when a pointer at the control's centre would reach the control (nothing covers it).
+    bool Reachable(const Component* control) const;
     template <class F>
     void SendMouse(GameObject* go, const char* what, F&& fn);
 
@@ -122,6 +130,7 @@ private:
     /// The 2D collider object each left-button pointer pressed, for OnMouseDrag and OnMouseUp.
     std::map<int, MouseTarget> mouseTargets_;
     Ref<GameObject> selected_;
+    std::vector<Ref<UiAxisBinding>> axisBindings_;
     std::map<std::pair<uint32_t, uint32_t>, int> virtualPointers_;
     int nextVirtualPointer_ = kFirstVirtualPointer;
 };

@@ -1,6 +1,7 @@
 #include "engine/ui/EventTrigger.h"
 
 #include "engine/core/Reflect.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
@@ -17,6 +18,19 @@ CSIM_REFLECT(EventTrigger) {
 CSIM_REFLECT(UiKeyBinding) {
     CSIM_FIELD(key);
     CSIM_FIELD(negativeKey);
+}
+CSIM_REFLECT(UiAxisBinding) {
+    CSIM_FIELD(axis);
+    CSIM_FIELD(deadZone);
+    CSIM_FIELD(invert);
+}
+
+void UiAxisBinding::OnEnable() {
+    if (World* w = gameObject()->world()) w->GetSystem<EventSystem>().AddAxisBinding(this);
+}
+
+void UiAxisBinding::OnDisable() {
+    if (World* w = gameObject()->world()) w->GetSystem<EventSystem>().RemoveAxisBinding(this);
 }
 
 }  // namespace engine

@@ -51,4 +51,19 @@ public:
     std::string negativeKey;
 };
 
+/// Works a slider from a named axis (a controller stick) as a held pointer would: past the dead
+/// zone the slider is held towards its maximum (negative: its minimum) by the axis' size, back
+/// inside it the slider is let go, so a lever springs back as it does for a finger. Like a key,
+/// the axis reaches only a slider a pointer could reach.
+class UiAxisBinding : public Behaviour {
+    CSIM_CLASS(UiAxisBinding, Behaviour)
+public:
+    std::string axis;        ///< Input axis name, e.g. "RightY"; empty: unbound
+    float deadZone = 0.25f;  ///< axis size below which the slider is let go
+    bool invert = false;     ///< positive axis towards the slider's minimum
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
 }  // namespace engine

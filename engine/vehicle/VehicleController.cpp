@@ -44,6 +44,7 @@ CSIM_REFLECT(VehicleController) {
     CSIM_FIELD(maxspeed);
     CSIM_FIELD(canControl);
     CSIM_FIELD(externalController);
+    CSIM_FIELD(controllerStickSteers);
     CSIM_FIELD(engineRunning);
     CSIM_FIELD(semiAutomaticGear);
     CSIM_FIELD(autoReverse);
@@ -379,11 +380,14 @@ VehicleInputs VehicleController::GatherInputs() {
     auto key = [](const char* a, const char* b) { return Input::GetKey(a) || Input::GetKey(b); };
     if (key("UpArrow", "W")) in.throttle = 1;
     if (key("DownArrow", "S") || Input::GetKey("Space")) in.brake = 1;
-    const float keySteer = (key("RightArrow", "D") ? 1.0f : 0.0f) - (key("LeftArrow", "A") ? 1.0f : 0.0f);
-    // A game controller: left stick steers, right trigger accelerates, left trigger brakes.
+    const bool right = key("RightArrow", "D") || Input::GetKey("JoystickDPadRight");
+    const bool left = key("LeftArrow", "A") || Input::GetKey("JoystickDPadLeft");
+    const float keySteer = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+    // A game controller: left stick (or d-pad) steers, right trigger accelerates, left trigger brakes.
     in.throttle = std::max(in.throttle, Mathf::Clamp01(Input::GetAxisRaw("TriggerRight")));
     in.brake = std::max(in.brake, Mathf::Clamp01(Input::GetAxisRaw("TriggerLeft")));
-    in.steer = Mathf::Clamp(in.steer + keySteer + Input::GetAxisRaw("LeftX"), -1.0f, 1.0f);
+    const float stick = controllerStickSteers ? Input::GetAxisRaw("LeftX") : 0.0f;
+    in.steer = Mathf::Clamp(in.steer + keySteer + stick, -1.0f, 1.0f);
     return in;
 }
 

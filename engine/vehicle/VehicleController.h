@@ -68,6 +68,8 @@ public:
     bool canControl = true;
     /// Inputs come from SetInputs only (scripts, traffic, tests), never from keys or the dashboard.
     bool externalController = false;
+    /// The controller's left stick steers; off while the sticks work equipment (the d-pad steers).
+    bool controllerStickSteers = true;
     bool engineRunning = false;
     /// Gears change only through ChangeGear / GearShiftUp / GearShiftDown.
     bool semiAutomaticGear = false;

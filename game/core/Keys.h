@@ -10,13 +10,14 @@ namespace game::keys {
 using K = std::string_view;
 
 // Settings.
-inline constexpr K sound = "sound";                      ///< menu and level sounds: 0 on, 1 off
-inline constexpr K music = "music";                      ///< menu and level music: 0 on, 1 off
-inline constexpr K Sounds = "Sounds";                    ///< audio manager sounds: 0 on, 1 off
-inline constexpr K BG = "BG";                            ///< audio manager music: 0 on, 1 off
-inline constexpr K setcontrols = "setcontrols";          ///< 0 arrows, 1 steering wheel, 2 tilt
-inline constexpr K controls = "controls";                ///< 0 steering wheel, 1 buttons, 2 tilt
-inline constexpr K QuailitySetting = "QuailitySetting";  ///< device class 1..5
+inline constexpr K sound = "sound";                                  ///< menu and level sounds: 0 on, 1 off
+inline constexpr K music = "music";                                  ///< menu and level music: 0 on, 1 off
+inline constexpr K Sounds = "Sounds";                                ///< audio manager sounds: 0 on, 1 off
+inline constexpr K BG = "BG";                                        ///< audio manager music: 0 on, 1 off
+inline constexpr K setcontrols = "setcontrols";                      ///< 0 arrows, 1 steering wheel, 2 tilt
+inline constexpr K controls = "controls";                            ///< 0 steering wheel, 1 buttons, 2 tilt
+inline constexpr K QuailitySetting = "QuailitySetting";              ///< device class 1..5
+inline constexpr K ExcavatorStickPattern = "ExcavatorStickPattern";  ///< controller sticks: 0 ISO, 1 SAE
 
 // Coins and daily reward.
 inline constexpr K totalcoins = "totalcoins";
