@@ -1,0 +1,118 @@
+#include "autopilot/Driving.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/Script.h"
+
+namespace autopilot {
+
+using namespace engine;
+
+namespace {
+// Steering decisions every few frames, as a hand on the keys makes them.
+constexpr int kDecisionFrames = 3;
+}  // namespace
+
+Transform* Driving::Vehicle() const {
+    VehicleController* v = VehicleController::activePlayerVehicle();
+    return v ? v->transform() : nullptr;
+}
+
+float Driving::ForwardSpeed() const {
+    Transform* v = Vehicle();
+    auto* rb = v ? v->GetComponent<Rigidbody>() : nullptr;
+    if (!rb) return 0;
+    const Vector3 vel = rb->velocity();
+    const Vector3 f = v->forward();
+    return vel.x * f.x + vel.z * f.z;
+}
+
+bool Driving::Pause(float seconds) {
+    return p_.Check(p_.driver().Wait(seconds));
+}
+
+void Driving::Keys(bool w, bool s, bool a, bool d) {
+    app::Automation& k = p_.driver();
+    p_.Check(k.Key("W", w));
+    p_.Check(k.Key("S", s));
+    p_.Check(k.Key("A", a));
+    p_.Check(k.Key("D", d));
+}
+
+void Driving::Coast() {
+    Keys(false, false, false, false);
+}
+
+void Driving::Halt() {
+    Coast();
+    // Brake only while rolling: the brake at a standstill would engage reverse.
+    for (int i = 0; i < 40 && !p_.failed(); ++i) {
+        const float s = ForwardSpeed();
+        if (std::fabs(s) < 0.3f) break;
+        Keys(s<0, s> 0, false, false);
+        p_.Check(p_.driver().Frames(kDecisionFrames));
+    }
+    Coast();
+}
+
+void Driving::BackUp(float seconds) {
+    Keys(false, true, false, false);
+    Pause(seconds);
+    Halt();
+}
+
+bool Driving::DriveTo(Vector3 target, float stopAt, float seconds, Transform* point,
+                      const std::function<bool()>& done) {
+    const float frame = 1.0f / 60;
+    for (float t = 0; t < seconds && !p_.failed(); t += frame * kDecisionFrames) {
+        Transform* v = Vehicle();
+        if (!v) return false;
+        if (done && done()) {
+            Halt();
+            return true;
+        }
+        Vector3 to = target - (point ? point->position() : v->position());
+        to.y = 0;
+        const float dist = to.magnitude();
+        if (dist <= stopAt) {
+            Halt();
+            return true;
+        }
+        const Vector3 fwd = v->forward();
+        const float cross = fwd.x * to.z - fwd.z * to.x;  // > 0: target to the left
+        const float dot = fwd.x * to.x + fwd.z * to.z;
+        const float angle = std::atan2(cross, dot);
+        const float speed = ForwardSpeed();
+        if (std::getenv("AUTOPILOT_TRACE") && static_cast<int>(t * 20) % 20 == 0)
+            std::fprintf(stderr, "  drive to %.1f %.1f from %.1f %.1f angle %.2f speed %.1f\n", target.x,
+                         target.z, v->position().x, v->position().z, angle, speed);
+        if (std::fabs(angle) > 1.6f && dist < 12) {
+            // Behind and close: too tight to turn forwards; back up steering the other way.
+            Halt();
+            Keys(false, true, angle<0, angle> 0);
+            Pause(1.5f);
+            Halt();
+            t += 2;
+            continue;
+        }
+        const float limit = (dist < 5 || std::fabs(angle) > 0.5f) ? 1.5f : 4.0f;
+        Keys(speed<limit, speed> limit + 1.0f, angle > 0.05f, angle < -0.05f);
+        p_.Check(p_.driver().Frames(kDecisionFrames));
+    }
+    Halt();
+    return false;
+}
+
+bool Driving::Follow(const std::vector<Vector3>& waypoints, float stopAt, float seconds, Transform* point,
+                     const std::function<bool()>& done) {
+    for (size_t i = 0; i < waypoints.size(); ++i) {
+        const bool last = i + 1 == waypoints.size();
+        if (!DriveTo(waypoints[i], last ? stopAt : 1.5f, seconds, point, done)) return false;
+        if (done && done()) return true;
+    }
+    return true;
+}
+
+}  // namespace autopilot

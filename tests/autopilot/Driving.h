@@ -1,0 +1,39 @@
+#pragma once
+// Driving a wheeled vehicle as a player does: the drive keys only (W, S, A, D), steering for a
+// point seen from the driver's seat. Shared by the loader and forklift strategies.
+#include <functional>
+
+#include "autopilot/Autopilot.h"
+#include "engine/core/Transform.h"
+
+namespace autopilot {
+
+class Driving {
+public:
+    explicit Driving(Pilot& pilot) : p_(pilot) {}
+
+    engine::Transform* Vehicle() const;
+    /// Speed along the vehicle's heading, m/s; negative when reversing.
+    float ForwardSpeed() const;
+    /// Advances the game with the controls as they are.
+    bool Pause(float seconds);
+    /// Lets go of the drive keys.
+    void Coast();
+    /// Brakes to a standstill.
+    void Halt();
+    void BackUp(float seconds);
+    /// Drives until `point` (the vehicle itself by default) is within `stopAt` of `target`, or
+    /// `done` holds; false when `seconds` pass first. A timeout is not a failure: the caller may
+    /// back off and try again.
+    bool DriveTo(engine::Vector3 target, float stopAt, float seconds, engine::Transform* point = nullptr,
+                 const std::function<bool()>& done = {});
+    /// Drives along `waypoints` in turn, the last one to within `stopAt`.
+    bool Follow(const std::vector<engine::Vector3>& waypoints, float stopAt, float seconds,
+                engine::Transform* point = nullptr, const std::function<bool()>& done = {});
+
+private:
+    void Keys(bool w, bool s, bool a, bool d);
+    Pilot& p_;
+};
+
+}  // namespace autopilot
