@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/Script.h"
+#include "game/level/GamanagerScript.h"
 
 namespace autopilot {
 
@@ -18,6 +19,16 @@ constexpr int kDecisionFrames = 3;
 Transform* Driving::Vehicle() const {
     VehicleController* v = VehicleController::activePlayerVehicle();
     return v ? v->transform() : nullptr;
+}
+
+bool Driving::TimeUp() const {
+    auto* gm = game::GamanagerScript::instance.get();
+    GameObject* panel = gm ? gm->Failedpanel.get() : nullptr;
+    return panel && panel->activeInHierarchy();
+}
+
+bool Driving::Stuck(const std::string& step) {
+    return p_.Stuck(TimeUp() ? step + ", the countdown ran out" : step);
 }
 
 float Driving::ForwardSpeed() const {
@@ -68,7 +79,7 @@ bool Driving::DriveTo(Vector3 target, float stopAt, float seconds, Transform* po
     const float frame = 1.0f / 60;
     for (float t = 0; t < seconds && !p_.failed(); t += frame * kDecisionFrames) {
         Transform* v = Vehicle();
-        if (!v) return false;
+        if (!v || TimeUp()) return false;
         if (done && done()) {
             Halt();
             return true;
@@ -109,7 +120,7 @@ bool Driving::Follow(const std::vector<Vector3>& waypoints, float stopAt, float 
                      const std::function<bool()>& done) {
     for (size_t i = 0; i < waypoints.size(); ++i) {
         const bool last = i + 1 == waypoints.size();
-        if (!DriveTo(waypoints[i], last ? stopAt : 1.5f, seconds, point, done)) return false;
+        if (!DriveTo(waypoints[i], last ? stopAt : 2.0f, seconds, point, done)) return false;
         if (done && done()) return true;
     }
     return true;

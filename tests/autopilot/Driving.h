@@ -13,6 +13,10 @@ public:
     explicit Driving(Pilot& pilot) : p_(pilot) {}
 
     engine::Transform* Vehicle() const;
+    /// The level's countdown ran out: the failed panel is up and the game stands still.
+    bool TimeUp() const;
+    /// Fails the run at `step`, saying so when the countdown is what stopped it.
+    bool Stuck(const std::string& step);
     /// Speed along the vehicle's heading, m/s; negative when reversing.
     float ForwardSpeed() const;
     /// Advances the game with the controls as they are.

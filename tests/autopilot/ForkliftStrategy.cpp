@@ -1,8 +1,10 @@
 // The forklift's autopilot: for each pallet of the level, forks to its height with the fork
 // joystick, line up in front of it, slide the forks under and lift, back out, carry it low and
 // steer the pallet (riding ahead of the forklift) onto its place. Drive keys and joystick only.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "autopilot/Autopilot.h"
 #include "autopilot/Driving.h"
@@ -33,10 +35,22 @@ public:
                    p.Check(d.Axis("VerticalFork", 0));
         };
         const int total = static_cast<int>(l->palletdestination.size());
+        // The pallets stand in a row, some on stacks; the way between the row and the marked
+        // places runs round the row's end on the places' side, never between the stacks.
+        float rowZ = 0, minX = 1e9f, maxX = -1e9f, destX = 0;
+        for (int i = 0; i < total; ++i) {
+            GameObject* pl = l->Pallets[static_cast<size_t>(i)].get();
+            GameObject* ds = l->palletdestination[static_cast<size_t>(i)].get();
+            if (!pl || !ds) return p.Stuck("level configuration");
+            const Vector3 at = pl->transform()->position();
+            rowZ = at.z, minX = std::min(minX, at.x), maxX = std::max(maxX, at.x);
+            destX += ds->transform()->position().x;
+        }
+        const float side = destX >= 0 ? maxX + 4 : minX - 4;
         for (int i = 0; i < total; ++i) {
             const std::string job = "pallet " + std::to_string(i + 1) + ": ";
             GameObject* pallet = l->Pallets[static_cast<size_t>(i)].get();
-            if (!pallet) return p.Stuck(job + "no pallet");
+            if (!pallet) return drive.Stuck(job + "no pallet");
             const Vector3 at = pallet->transform()->position();
             if (std::getenv("AUTOPILOT_TRACE"))
                 std::fprintf(stderr, "%s at %g %g %g, time %g\n", job.c_str(), at.x, at.y, at.z, p.elapsed());
@@ -46,32 +60,38 @@ public:
             if (at.y > 0.2f && !forks(1, at.y / lifter->upDownRate)) return false;
             // Line up in front of the pallet, then slide the forks in.
             p.Now(job + "reach the pallet's front");
-            if (!drive.DriveTo({at.x, 0, at.z - 6}, 1.0f, 40))
-                return p.Stuck(job + "reach the pallet's front");
+            std::vector<Vector3> way;
+            if (Transform* v = drive.Vehicle(); v && v->position().z > rowZ - 4)
+                way = {{side, 0, rowZ + 3}, {side, 0, rowZ - 7}};
+            // Square on from well back: the stacks either side leave little room to correct.
+            way.push_back({at.x, 0, at.z - 9});
+            if (!drive.Follow(way, 1.0f, 40) || !drive.DriveTo({at.x, 0, at.z - 5.5f}, 0.6f, 20))
+                return drive.Stuck(job + "reach the pallet's front");
             p.Now(job + "slide the forks under");
             const int picked = l->destinationcounter;
             drive.DriveTo({at.x, 0, at.z + 1}, 0.2f, 20, nullptr,
                           [&] { return l->destinationcounter != picked; });
             drive.Coast();
-            if (l->destinationcounter == picked) return p.Stuck(job + "slide the forks under");
+            if (l->destinationcounter == picked) return drive.Stuck(job + "slide the forks under");
             p.Now(job + "lift and back out");
             if (!forks(1, 0.6f)) return false;
-            drive.BackUp(2.5f);
+            drive.BackUp(3.5f);
             // Carry it low, as a driver would.
             if (!forks(-1, 3.5f)) return false;
             GameObject* dest = l->palletdestination[static_cast<size_t>(i)].get();
-            if (!dest) return p.Stuck(job + "no destination");
+            if (!dest) return drive.Stuck(job + "no destination");
             const Vector3 to = dest->transform()->position();
             const int delivered = l->palletcounter;
             Transform* load = pallet->transform();
             p.Now(job + "reach the destination");
-            if (!drive.DriveTo({to.x, 0, to.z - 5}, 1.0f, 60, load))
-                return p.Stuck(job + "reach the destination");
+            if (!drive.Follow({{side, 0, rowZ - 3}, {side, 0, to.z - 6}, {to.x, 0, to.z - 5}}, 1.0f, 60,
+                              load))
+                return drive.Stuck(job + "reach the destination");
             p.Now(job + "set the pallet down on its place");
             drive.DriveTo({to.x, 0, to.z + 0.5f}, 0.2f, 20, load,
                           [&] { return l->palletcounter != delivered; });
             drive.Coast();
-            if (l->palletcounter == delivered) return p.Stuck(job + "set the pallet down on its place");
+            if (l->palletcounter == delivered) return drive.Stuck(job + "set the pallet down on its place");
             drive.BackUp(2.5f);
             if (p.failed()) return false;
         }

@@ -44,7 +44,8 @@ public:
                 if (d < best) best = d, stone = s;
             }
             const std::string job = "stone " + std::to_string(n + 1) + ": ";
-            if (!stone) return p.Stuck(job + "no stone left");
+            if (drive.TimeUp()) return drive.Stuck(job + "line up");
+            if (!stone) return drive.Stuck(job + "no stone left");
             const Vector3 s = stone->transform()->position();
             if (std::getenv("AUTOPILOT_TRACE"))
                 std::fprintf(stderr, "%s at %.1f %.1f %.1f, loader at %.1f %.1f\n", job.c_str(), s.x, s.y,
@@ -56,7 +57,8 @@ public:
             p.Now(job + "get behind the stone");
             if (!drive.DriveTo(s - dir * 4.5f, 1.0f, 60)) {
                 drive.BackUp(2.0f);  // boxed in by a wall: back off and try again
-                if (!drive.DriveTo(s - dir * 4.5f, 1.5f, 60)) return p.Stuck(job + "get behind the stone");
+                if (!drive.DriveTo(s - dir * 4.5f, 1.5f, 60))
+                    return drive.Stuck(job + "get behind the stone");
             }
             p.Now(job + "push it in");
             const bool counted = drive.DriveTo(bay + dir * 0.5f, 0.4f, 30, stone->transform(), [&] {
@@ -66,7 +68,7 @@ public:
                        (now && (stone->transform()->position() - now->position()).magnitude() > 8);
             });
             if (!counted && GameObject::FindGameObjectsWithTag("stone").empty())
-                return p.Stuck(job + "push it in");
+                return drive.Stuck(job + "push it in");
             drive.BackUp(2.0f);
             if (p.failed()) return false;
         }
