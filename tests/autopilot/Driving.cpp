@@ -116,6 +116,16 @@ bool Driving::DriveTo(Vector3 target, float stopAt, float seconds, Transform* po
     return false;
 }
 
+void Driving::Toward(Vector3 heading, float speed) {
+    Transform* v = Vehicle();
+    if (!v) return;
+    const Vector3 fwd = v->forward();
+    const float angle = std::atan2(fwd.x * heading.z - fwd.z * heading.x, fwd.x * heading.x + fwd.z * heading.z);
+    const float now = ForwardSpeed();
+    Keys(now < speed, now > speed + 1.0f, angle > 0.05f, angle < -0.05f);
+    p_.Check(p_.driver().Frames(kDecisionFrames));
+}
+
 bool Driving::Follow(const std::vector<Vector3>& waypoints, float stopAt, float seconds, Transform* point,
                      const std::function<bool()>& done) {
     for (size_t i = 0; i < waypoints.size(); ++i) {

@@ -35,6 +35,10 @@ public:
     bool Follow(const std::vector<engine::Vector3>& waypoints, float stopAt, float seconds,
                 engine::Transform* point = nullptr, const std::function<bool()>& done = {});
 
+    /// One steering decision: turn the heading toward `heading` (horizontal), hold about `speed`
+    /// m/s, and play the frames until the next decision.
+    void Toward(engine::Vector3 heading, float speed);
+
 private:
     void Keys(bool w, bool s, bool a, bool d);
     Pilot& p_;

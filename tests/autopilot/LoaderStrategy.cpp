@@ -1,6 +1,7 @@
 // The loaders' autopilot (the loader and the steering loader): take the nearest stone, line up
 // behind it on the line to the bay, and push it in with the blade, steering so that the stone,
 // not the loader, heads for the bay. Drive keys only.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,7 +34,14 @@ public:
             return p.Step("level 8 opened", 6,
                           [] { return PlayerPrefs::GetInt(game::keys::loaderlevelstart) == 8; });
         }
-        for (int n = 0; n < 40 && !counter->Oncecomplete; ++n) {
+        // Barriers funnel the way into the bay from straight ahead of its open side (-z); a stone
+        // between them goes straight in, pushed from straight below.
+        int barriers = 0;
+        for (int i = 0; i < 10; ++i)
+            if (GameObject::Find("BarrierL" + std::to_string(i))) ++barriers;
+        const float funnelHalf = (9.0f - static_cast<float>(barriers)) / 2;
+        const float funnelStart = bay.z - 3.5f - 2.2f * static_cast<float>(barriers) - 1;
+        for (int n = 0; n < 150 && !counter->Oncecomplete; ++n) {
             Transform* v = drive.Vehicle();
             if (!v) return p.Stuck("vehicle");
             // The nearest stone still to be delivered.
@@ -48,11 +56,13 @@ public:
             if (!stone) return drive.Stuck(job + "no stone left");
             const Vector3 s = stone->transform()->position();
             if (std::getenv("AUTOPILOT_TRACE"))
-                std::fprintf(stderr, "%s at %.1f %.1f %.1f, loader at %.1f %.1f\n", job.c_str(), s.x, s.y,
-                             s.z, v->position().x, v->position().z);
+                std::fprintf(stderr, "%s at %.1f %.1f %.1f, loader at %.1f %.1f, %d to go, %.0f s\n",
+                             job.c_str(), s.x, s.y, s.z, v->position().x, v->position().z,
+                             counter->countstones, p.elapsed());
             Vector3 dir = bay - s;
             dir.y = 0;
             dir = dir.normalized();
+            if (barriers > 0 && s.z > funnelStart && std::fabs(s.x - bay.x) < funnelHalf) dir = {0, 0, 1};
             // Behind the stone on the line to the bay, then push it through into the bay.
             p.Now(job + "get behind the stone");
             if (!drive.DriveTo(s - dir * 4.5f, 1.0f, 60)) {
