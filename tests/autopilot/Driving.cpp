@@ -1,5 +1,6 @@
 #include "autopilot/Driving.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -75,7 +76,7 @@ void Driving::BackUp(float seconds) {
 }
 
 bool Driving::DriveTo(Vector3 target, float stopAt, float seconds, Transform* point,
-                      const std::function<bool()>& done) {
+                      const std::function<bool()>& done, bool halt) {
     const float frame = 1.0f / 60;
     for (float t = 0; t < seconds && !p_.failed(); t += frame * kDecisionFrames) {
         Transform* v = Vehicle();
@@ -88,7 +89,7 @@ bool Driving::DriveTo(Vector3 target, float stopAt, float seconds, Transform* po
         to.y = 0;
         const float dist = to.magnitude();
         if (dist <= stopAt) {
-            Halt();
+            if (halt) Halt();
             return true;
         }
         const Vector3 fwd = v->forward();
@@ -120,17 +121,35 @@ void Driving::Toward(Vector3 heading, float speed) {
     Transform* v = Vehicle();
     if (!v) return;
     const Vector3 fwd = v->forward();
-    const float angle = std::atan2(fwd.x * heading.z - fwd.z * heading.x, fwd.x * heading.x + fwd.z * heading.z);
+    const float angle =
+        std::atan2(fwd.x * heading.z - fwd.z * heading.x, fwd.x * heading.x + fwd.z * heading.z);
     const float now = ForwardSpeed();
-    Keys(now < speed, now > speed + 1.0f, angle > 0.05f, angle < -0.05f);
+    Keys(now<speed, now> speed + 1.0f, angle > 0.05f, angle < -0.05f);
     p_.Check(p_.driver().Frames(kDecisionFrames));
+}
+
+bool Driving::Along(float x, float zEnd, float speed, float seconds, const std::function<bool()>& done) {
+    for (float t = 0; t < seconds && !p_.failed() && !TimeUp(); t += kDecisionFrames / 60.0f) {
+        Transform* v = Vehicle();
+        if (!v) return false;
+        if ((done && done()) || v->position().z >= zEnd) {
+            Halt();
+            return true;
+        }
+        const float ahead = std::min(v->position().z + 4.0f, zEnd + 2.0f);
+        if (std::getenv("AUTOPILOT_TRACE"))
+            std::fprintf(stderr, "  along x %.1f from %.1f %.1f speed %.1f\n", x, v->position().x, v->position().z, ForwardSpeed());
+        Toward(Vector3{x, 0, ahead} - v->position(), speed);
+    }
+    Halt();
+    return false;
 }
 
 bool Driving::Follow(const std::vector<Vector3>& waypoints, float stopAt, float seconds, Transform* point,
                      const std::function<bool()>& done) {
     for (size_t i = 0; i < waypoints.size(); ++i) {
         const bool last = i + 1 == waypoints.size();
-        if (!DriveTo(waypoints[i], last ? stopAt : 2.0f, seconds, point, done)) return false;
+        if (!DriveTo(waypoints[i], last ? stopAt : 2.0f, seconds, point, done, last)) return false;
         if (done && done()) return true;
     }
     return true;

@@ -29,8 +29,9 @@ public:
     /// Drives until `point` (the vehicle itself by default) is within `stopAt` of `target`, or
     /// `done` holds; false when `seconds` pass first. A timeout is not a failure: the caller may
     /// back off and try again.
+    /// `halt`: brake to a standstill there; otherwise roll on into the next leg.
     bool DriveTo(engine::Vector3 target, float stopAt, float seconds, engine::Transform* point = nullptr,
-                 const std::function<bool()>& done = {});
+                 const std::function<bool()>& done = {}, bool halt = true);
     /// Drives along `waypoints` in turn, the last one to within `stopAt`.
     bool Follow(const std::vector<engine::Vector3>& waypoints, float stopAt, float seconds,
                 engine::Transform* point = nullptr, const std::function<bool()>& done = {});
@@ -38,6 +39,10 @@ public:
     /// One steering decision: turn the heading toward `heading` (horizontal), hold about `speed`
     /// m/s, and play the frames until the next decision.
     void Toward(engine::Vector3 heading, float speed);
+
+    /// Drives along the line x = `x` towards +z until the vehicle reaches `zEnd` or `done` holds,
+    /// aiming a few metres ahead on the line so that it settles square onto it.
+    bool Along(float x, float zEnd, float speed, float seconds, const std::function<bool()>& done = {});
 
 private:
     void Keys(bool w, bool s, bool a, bool d);

@@ -56,7 +56,8 @@ public:
                 std::fprintf(stderr, "%s at %g %g %g, time %g\n", job.c_str(), at.x, at.y, at.z, p.elapsed());
             // Forks to the pallet's height: lift from the bottom while the stack is taller.
             p.Now(job + "forks to the pallet's height");
-            if (!forks(-1, 3.5f)) return false;
+            // From the second pallet on, the forks came down on the way here.
+            if (i == 0 && !forks(-1, 3.5f)) return false;
             if (at.y > 0.2f && !forks(1, at.y / lifter->upDownRate)) return false;
             // Line up in front of the pallet, then slide the forks in.
             p.Now(job + "reach the pallet's front");
@@ -69,15 +70,24 @@ public:
                 return drive.Stuck(job + "reach the pallet's front");
             p.Now(job + "slide the forks under");
             const int picked = l->destinationcounter;
-            drive.DriveTo({at.x, 0, at.z + 1}, 0.2f, 20, nullptr,
-                          [&] { return l->destinationcounter != picked; });
-            drive.Coast();
+            const auto under = [&] { return l->destinationcounter != picked; };
+            // Forks beside the pallet: back off and square on again, as a driver would.
+            for (int attempt = 0; attempt < 3 && !under() && !p.failed(); ++attempt) {
+                if (attempt > 0) {
+                    drive.BackUp(3.0f);
+                    if (!drive.DriveTo({at.x, 0, at.z - 9}, 1.0f, 30) ||
+                        !drive.DriveTo({at.x, 0, at.z - 5.5f}, 0.6f, 20))
+                        break;
+                }
+                drive.DriveTo({at.x, 0, at.z + 1}, 0.2f, 20, nullptr, under);
+                drive.Coast();
+            }
             if (l->destinationcounter == picked) return drive.Stuck(job + "slide the forks under");
             p.Now(job + "lift and back out");
             if (!forks(1, 0.6f)) return false;
             drive.BackUp(3.5f);
-            // Carry it low, as a driver would.
-            if (!forks(-1, 3.5f)) return false;
+            // Carry it low, as a driver would: the forks come down on the way.
+            if (!p.Check(d.Axis("VerticalFork", -1))) return false;
             GameObject* dest = l->palletdestination[static_cast<size_t>(i)].get();
             if (!dest) return drive.Stuck(job + "no destination");
             const Vector3 to = dest->transform()->position();
@@ -93,7 +103,7 @@ public:
             drive.Coast();
             if (l->palletcounter == delivered) return drive.Stuck(job + "set the pallet down on its place");
             drive.BackUp(2.5f);
-            if (p.failed()) return false;
+            if (!p.Check(d.Axis("VerticalFork", 0))) return false;
         }
         const int level = p.level().level;
         return p.Step("level complete", 3,
