@@ -109,7 +109,7 @@ bool Driving::DriveTo(Vector3 target, float stopAt, float seconds, Transform* po
             t += 2;
             continue;
         }
-        const float limit = (dist < 5 || std::fabs(angle) > 0.5f) ? 1.5f : 4.0f;
+        const float limit = (dist < 5 || std::fabs(angle) > 0.5f) ? 1.5f : dist < 10 ? 4.0f : cruise_;
         Keys(speed<limit, speed> limit + 1.0f, angle > 0.05f, angle < -0.05f);
         p_.Check(p_.driver().Frames(kDecisionFrames));
     }
@@ -138,7 +138,8 @@ bool Driving::Along(float x, float zEnd, float speed, float seconds, const std::
         }
         const float ahead = std::min(v->position().z + 4.0f, zEnd + 2.0f);
         if (std::getenv("AUTOPILOT_TRACE"))
-            std::fprintf(stderr, "  along x %.1f from %.1f %.1f speed %.1f\n", x, v->position().x, v->position().z, ForwardSpeed());
+            std::fprintf(stderr, "  along x %.1f from %.1f %.1f speed %.1f\n", x, v->position().x,
+                         v->position().z, ForwardSpeed());
         Toward(Vector3{x, 0, ahead} - v->position(), speed);
     }
     Halt();

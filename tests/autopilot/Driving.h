@@ -44,7 +44,11 @@ public:
     /// aiming a few metres ahead on the line so that it settles square onto it.
     bool Along(float x, float zEnd, float speed, float seconds, const std::function<bool()>& done = {});
 
+    /// Top speed on open legs, m/s; close in or turning hard it drives at walking pace.
+    void SetCruise(float speed) { cruise_ = speed; }
+
 private:
+    float cruise_ = 4.0f;
     void Keys(bool w, bool s, bool a, bool d);
     Pilot& p_;
 };

@@ -22,6 +22,7 @@ class ForkliftStrategy : public Strategy {
 public:
     bool Play(Pilot& p) override {
         Driving drive(p);
+        drive.SetCruise(6.0f);
         app::Automation& d = p.driver();
         p.Now("level start");
         if (!drive.Pause(3)) return false;
