@@ -29,7 +29,9 @@ std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
     return a;
 }
 
-// The levels each strategy is proven on.
+// The levels each strategy is proven on. Not yet: loader 10, 11 and 13-16 and steering loader 10,
+// 11 and 13-17 (one stone at a time through the barrier funnels, the stones end up pushed astray or
+// the countdown runs out), forklift 17 (the countdown is shorter than the autopilot's pace).
 const std::vector<ModeLevels>& Table() {
     static const std::vector<ModeLevels> t = {
         {1, Range(1, 15), 240},
