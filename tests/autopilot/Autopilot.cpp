@@ -72,14 +72,19 @@ bool Pilot::Step(const std::string& name, float budgetSeconds, const std::functi
         if (failed()) return false;
         if (spent >= budgetSeconds) {
             failure_ = level_.Name() + ": stuck at '" + name + "' after " + Seconds(spent) + " (" +
-                       Seconds(elapsed_) + " into the level)";
+                       Seconds(elapsed()) + " into the level)";
             return false;
         }
         if (!Check(driver_.Frames(1))) return false;
         const float dt = engine::Time::unscaledDeltaTime();
         spent += dt;
-        elapsed_ += dt;
     }
+}
+
+bool Pilot::Stuck(const std::string& name) {
+    if (failure_.empty())
+        failure_ = level_.Name() + ": stuck at '" + name + "' (" + Seconds(elapsed()) + " into the level)";
+    return false;
 }
 
 bool Pilot::Wait(const std::string& name, float seconds) {

@@ -27,13 +27,13 @@ inline void PrintTo(const Level& l, std::ostream* os) {
 class Pilot {
 public:
     Pilot(engine::World& world, app::Automation& driver, Level level)
-        : world_(world), driver_(driver), level_(level) {}
+        : world_(world), driver_(driver), level_(level), start_(world.time().unscaledTime) {}
 
     engine::World& world() { return world_; }
     app::Automation& driver() { return driver_; }
     const Level& level() const { return level_; }
-    /// Game time played so far, seconds.
-    float elapsed() const { return elapsed_; }
+    /// Game time played so far, seconds, however the strategy advanced it.
+    float elapsed() const { return static_cast<float>(world_.time().unscaledTime - start_); }
 
     /// Runs `tick` once a frame until it returns true, for at most `budgetSeconds` of game time.
     /// A driver call that fails, or the budget running out, fails the run at this step.
@@ -44,6 +44,8 @@ public:
     bool Check(const app::StepResult& r);
     /// Names the step that the following driver calls belong to.
     void Now(const std::string& step) { step_ = step; }
+    /// Fails the run at step `name` (a target the strategy cannot reach, a thing missing).
+    bool Stuck(const std::string& name);
 
     bool failed() const { return !failure_.empty(); }
     const std::string& failure() const { return failure_; }
@@ -55,7 +57,7 @@ private:
     engine::World& world_;
     app::Automation& driver_;
     Level level_;
-    float elapsed_ = 0;
+    double start_;
     std::string step_;
     std::string failure_;
 };

@@ -1,9 +1,11 @@
-// The autopilot over every excavator level, headless: each level is finished within its game-time
-// budget, or the test names the level and the step where the autopilot got stuck.
+// The autopilot over the levels, headless: each level is finished within its game-time budget, or
+// the test names the level and the step where the autopilot got stuck.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "autopilot/Autopilot.h"
 
@@ -12,29 +14,73 @@ namespace {
 
 struct ModeLevels {
     int modeNumber;
-    int levels;
+    std::vector<int> levels;
+    float budgetSeconds;
 };
 
-constexpr ModeLevels kExcavatorModes[] = {{1, 15}, {2, 13}, {7, 18}};
-
-std::vector<Level> ExcavatorLevels() {
-    std::vector<Level> out;
-    for (ModeLevels m : kExcavatorModes)
-        for (int l = 1; l <= m.levels; ++l) out.push_back({m.modeNumber, l});
+std::vector<int> Range(int first, int last) {
+    std::vector<int> out;
+    for (int l = first; l <= last; ++l) out.push_back(l);
     return out;
 }
 
-class ExcavatorAutopilot : public ::testing::TestWithParam<Level> {};
-
-TEST_P(ExcavatorAutopilot, FinishesTheLevel) {
-    const Outcome o = PlayLevel(GetParam(), 240);
-    EXPECT_TRUE(o.finished) << o.message;
-    RecordProperty("game_seconds", std::to_string(o.gameSeconds));
-    std::printf("%s: %.1f s of game time\n", GetParam().Name().c_str(), static_cast<double>(o.gameSeconds));
+std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ExcavatorAutopilot, ::testing::ValuesIn(ExcavatorLevels()),
-                         [](const ::testing::TestParamInfo<Level>& info) { return info.param.Name(); });
+// The levels each strategy is proven on. Not yet: loader 10, 11 and 13-16 and steering loader 10,
+// 11 and 13-17 (one stone at a time through the barrier funnels, the stones end up pushed astray or
+// the countdown runs out), forklift 17 (the countdown is shorter than the autopilot's pace).
+const std::vector<ModeLevels>& Table() {
+    static const std::vector<ModeLevels> t = {
+        {1, Range(1, 15), 240},
+        {2, Range(1, 13), 240},
+        {7, Range(1, 18), 240},
+        {3, Range(1, 16), 600},
+        {4, Join(Range(1, 9), {12}), 600},
+        {6, Join(Range(1, 9), {12}), 600},
+    };
+    return t;
+}
+
+struct Case {
+    Level level;
+    float budgetSeconds;
+};
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.level.Name();
+}
+
+std::vector<Case> Cases() {
+    std::vector<Case> out;
+    for (const ModeLevels& m : Table())
+        for (int l : m.levels) out.push_back({{m.modeNumber, l}, m.budgetSeconds});
+    return out;
+}
+
+class Autopilot : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Autopilot, FinishesTheLevel) {
+    const Outcome o = PlayLevel(GetParam().level, GetParam().budgetSeconds);
+    EXPECT_TRUE(o.finished) << o.message;
+    RecordProperty("game_seconds", std::to_string(o.gameSeconds));
+    std::printf("%s: %.1f s of game time\n", GetParam().level.Name().c_str(),
+                static_cast<double>(o.gameSeconds));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Autopilot, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.level.Name(); });
+
+// AUTOPILOT_MODE=M AUTOPILOT_LEVEL=L plays one level, proven or not, while working on a strategy.
+TEST(AutopilotOneLevel, Named) {
+    const char* mode = std::getenv("AUTOPILOT_MODE");
+    const char* level = std::getenv("AUTOPILOT_LEVEL");
+    if (!mode || !level) GTEST_SKIP() << "AUTOPILOT_MODE=M AUTOPILOT_LEVEL=L plays mode<M>lvl<L>";
+    const Outcome o = PlayLevel({std::atoi(mode), std::atoi(level)}, 900);
+    EXPECT_TRUE(o.finished) << o.message;
+    std::printf("%.1f s of game time\n", static_cast<double>(o.gameSeconds));
+}
 
 }  // namespace
 }  // namespace autopilot
