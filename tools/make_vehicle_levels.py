@@ -36,7 +36,8 @@ STEER = LOADER[:6] + [(6, 6, (0, 26), "truck", 1, 0)] + LOADER[7:] + [(11, 10, (
 
 # Forklift tables: pallets (x, z, height of the stack it stands on), destinations (x, z), timer.
 # The countdown allows a careful driver about a minute a pallet at first, tightening level by
-# level; five pallets (15 on) get five careful minutes before the time tightens again.
+# level; five pallets (15 on) get five careful minutes before the time tightens again, and the
+# last job, the longest hauls with every pallet on a stack, has five minutes again.
 FORKLIFT = [
     ([(0, 12, 0)], [(8, 20)], 0),                                   # 1: the tutorial
     ([(0, 12, 0)], [(-8, 22)], 0),
@@ -54,7 +55,7 @@ FORKLIFT = [
     ([(0, 20, 0.9), (3, 20, 0.9), (6, 20, 0.9), (9, 20, 0.9)], [(-8, 32), (-10, 32), (-12, 32), (-14, 32)], 240),
     ([(0, 20, 0.9), (3, 20, 0.9), (6, 20, 0.9), (9, 20, 0.9), (12, 20, 0)], [(8, 34), (10, 34), (12, 34), (14, 34), (16, 34)], 300),
     ([(0, 22, 0.9), (3, 22, 0.9), (6, 22, 0.9), (9, 22, 0.9), (12, 22, 0.9)], [(-8, 34), (-10, 34), (-12, 34), (-14, 34), (-16, 34)], 270),
-    ([(0, 22, 0.9), (3, 22, 0.9), (6, 22, 0.9), (9, 22, 0.9), (12, 22, 0.9)], [(8, 36), (10, 36), (12, 36), (14, 36), (16, 36)], 180),
+    ([(0, 22, 0.9), (3, 22, 0.9), (6, 22, 0.9), (9, 22, 0.9), (12, 22, 0.9)], [(8, 36), (10, 36), (12, 36), (14, 36), (16, 36)], 300),
 ]
 
 PICK_Z = 10

@@ -37,7 +37,7 @@ const std::vector<ModeLevels>& Table() {
         {1, Range(1, 15), 240},
         {2, Range(1, 13), 240},
         {7, Range(1, 18), 240},
-        {3, Range(1, 16), 600},
+        {3, Range(1, 17), 600},
         {4, Join(Range(1, 9), {12}), 600},
         {6, Join(Range(1, 9), {12}), 600},
     };
