@@ -6,6 +6,7 @@ structures come from content/templates/loader/* and content/templates/forklift/*
 Run from the repository root: tools/make_vehicle_levels.py
 """
 import json
+import math
 import os
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "levels")
@@ -59,6 +60,7 @@ FORKLIFT = [
 ]
 
 PICK_Z = 10
+FACING_STEP = 1.6  # metres between stones in a row that faces the funnel
 # The first level of each mode keeps the words the menu and its tests know.
 FIRST_WORDS = {3: "Drive to the yard and lift the pallet", 4: "Scoop the stones into the bay",
                6: "Steer to the stones and scoop them"}  # the pick area's centre, ahead of the spawn point
@@ -70,6 +72,7 @@ def timer(seconds):
 
 def loader_level(mode, n, row, title):
     stones, count, (bx, bz), kind, barriers, seconds = row
+    facing = n >= 10 and n != 12 and barriers >= 2
     # From level 6 on, two spare stones: one wedged against a wall must not make a level unwinnable.
     if n >= 6 and kind != "restart":
         stones += 2
@@ -83,10 +86,19 @@ def loader_level(mode, n, row, title):
             **timer(seconds)}
     if n == 1:
         data["Instruction"] = FIRST_WORDS[mode]
-    # Counted stones lie in a row across the pick area, in front of the blade.
+    # Counted stones lie in a row across the pick area, in front of the blade. From level 10 on the
+    # bay stands well off to the side behind a long funnel: the row turns to face the funnel's mouth
+    # and opens out, so each stone has a clear straight run that no other stone blocks.
+    start, step = [-(stones - 1) * 0.4, 0.35, PICK_Z], [0.8, 0, 0]
+    if facing:
+        mx, mz = bx, bz - 3.5 - 2.2 * barriers - 4
+        length = math.hypot(mx, mz - PICK_Z)
+        ax, az = (mz - PICK_Z) / length * FACING_STEP, -mx / length * FACING_STEP  # across the run
+        start = [round(-(stones - 1) / 2 * ax, 3), 0.35, round(PICK_Z - (stones - 1) / 2 * az, 3)]
+        step = [round(ax, 3), 0, round(az, 3)]
     children = [
         {"name": "Stones1", "children": [{"repeat": {"count": stones, "template": "LooseStone", "name": "Stone{i}",
-                                                       "layout": {"start": [-(stones - 1) * 0.4, 0.35, PICK_Z], "step": [0.8, 0, 0]}}}]},
+                                                       "layout": {"start": start, "step": step}}}]},
         {"name": "Stones2", "children": [{"template": "LooseStone", "name": "Extra", "transform": {"position": [-3.5, 0.35, PICK_Z + 2]}}]},
         {"name": "Stones3", "children": [{"template": "LooseStone", "name": "Extra", "transform": {"position": [3.5, 0.35, PICK_Z + 2]}}]},
         {"template": "PickArea", "name": "PickArea", "transform": {"position": [0, 0, PICK_Z]}},

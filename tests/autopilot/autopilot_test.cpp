@@ -38,8 +38,8 @@ const std::vector<ModeLevels>& Table() {
         {2, Range(1, 13), 240},
         {7, Range(1, 18), 240},
         {3, Range(1, 17), 600},
-        {4, Join(Range(1, 9), {12}), 600},
-        {6, Join(Range(1, 9), {12}), 600},
+        {4, Join(Range(1, 10), {12}), 600},
+        {6, Join(Range(1, 10), {12}), 600},
     };
     return t;
 }
