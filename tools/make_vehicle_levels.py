@@ -60,7 +60,10 @@ FORKLIFT = [
 ]
 
 PICK_Z = 10
-FACING_STEP = 1.6  # metres between stones in a row that faces the funnel
+# Opened-out stone rows of the later loader levels: (layout, metres between stones), by level.
+# Level 10's row turns to face the funnel; level 11's narrower funnel gets the stones in front of it.
+LAYOUTS = {(4, 10): ("facing", 1.6), (4, 11): ("ahead", 1.2)}
+LAYOUTS.update({(6, n): v for (m, n), v in list(LAYOUTS.items()) if m == 4})
 # The first level of each mode keeps the words the menu and its tests know.
 FIRST_WORDS = {3: "Drive to the yard and lift the pallet", 4: "Scoop the stones into the bay",
                6: "Steer to the stones and scoop them"}  # the pick area's centre, ahead of the spawn point
@@ -72,7 +75,6 @@ def timer(seconds):
 
 def loader_level(mode, n, row, title):
     stones, count, (bx, bz), kind, barriers, seconds = row
-    facing = n >= 10 and n != 12 and barriers >= 2
     # From level 6 on, two spare stones: one wedged against a wall must not make a level unwinnable.
     if n >= 6 and kind != "restart":
         stones += 2
@@ -86,26 +88,31 @@ def loader_level(mode, n, row, title):
             **timer(seconds)}
     if n == 1:
         data["Instruction"] = FIRST_WORDS[mode]
-    # Counted stones lie in a row across the pick area, in front of the blade. From level 10 on the
-    # bay stands well off to the side behind a long funnel: the row turns to face the funnel's mouth
-    # and opens out, so each stone has a clear straight run that no other stone blocks.
+    # Counted stones lie in a row across the pick area, in front of the blade. Where the bay stands
+    # well off to the side behind a long funnel, the row opens out so that each stone has its own
+    # clear run: turned to face the funnel's mouth ("facing"), or with the pick area moved in front
+    # of the mouth ("ahead").
+    layout, spacing = LAYOUTS.get((mode, n), ("row", 0.8))
+    px = bx if layout == "ahead" else 0
     start, step = [-(stones - 1) * 0.4, 0.35, PICK_Z], [0.8, 0, 0]
-    if facing:
+    if layout == "ahead":
+        start, step = [px - (stones - 1) / 2 * spacing, 0.35, PICK_Z], [spacing, 0, 0]
+    elif layout == "facing":
         mx, mz = bx, bz - 3.5 - 2.2 * barriers - 4
         length = math.hypot(mx, mz - PICK_Z)
-        ax, az = (mz - PICK_Z) / length * FACING_STEP, -mx / length * FACING_STEP  # across the run
+        ax, az = (mz - PICK_Z) / length * spacing, -mx / length * spacing  # across the run
         start = [round(-(stones - 1) / 2 * ax, 3), 0.35, round(PICK_Z - (stones - 1) / 2 * az, 3)]
         step = [round(ax, 3), 0, round(az, 3)]
     children = [
         {"name": "Stones1", "children": [{"repeat": {"count": stones, "template": "LooseStone", "name": "Stone{i}",
                                                        "layout": {"start": start, "step": step}}}]},
-        {"name": "Stones2", "children": [{"template": "LooseStone", "name": "Extra", "transform": {"position": [-3.5, 0.35, PICK_Z + 2]}}]},
-        {"name": "Stones3", "children": [{"template": "LooseStone", "name": "Extra", "transform": {"position": [3.5, 0.35, PICK_Z + 2]}}]},
-        {"template": "PickArea", "name": "PickArea", "transform": {"position": [0, 0, PICK_Z]}},
+        {"name": "Stones2", "children": [{"template": "LooseStone", "name": "Extra", "transform": {"position": [px - 3.5, 0.35, PICK_Z + 2]}}]},
+        {"name": "Stones3", "children": [{"template": "LooseStone", "name": "Extra", "transform": {"position": [px + 3.5, 0.35, PICK_Z + 2]}}]},
+        {"template": "PickArea", "name": "PickArea", "transform": {"position": [px, 0, PICK_Z]}},
         {"template": "DropBay", "name": "DropBay", "transform": {"position": [bx, 0, bz]},
          "overrides": {"loaderstonecounter": {"countstones": count}, **({"/Back": {"transform": {"position": [0, 0.15, 2.2], "scale": [5.4, 0.3, 0.4]}}} if kind == "trench" else {})}},
-        {"template": "Arrow", "name": "FirstArrows", "transform": {"position": [0, 4, PICK_Z]}},
-        {"template": "Arrow", "name": "PickArrows", "active": False, "transform": {"position": [0, 4, PICK_Z]}},
+        {"template": "Arrow", "name": "FirstArrows", "transform": {"position": [px, 4, PICK_Z]}},
+        {"template": "Arrow", "name": "PickArrows", "active": False, "transform": {"position": [px, 4, PICK_Z]}},
         {"template": "Arrow", "name": "DropArrows", "active": False, "transform": {"position": [bx, 4, bz]}},
     ]
     if barriers:

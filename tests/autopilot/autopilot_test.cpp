@@ -24,22 +24,17 @@ std::vector<int> Range(int first, int last) {
     return out;
 }
 
-std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// The levels each strategy is proven on. Not yet: loader 10, 11 and 13-16 and steering loader 10,
-// 11 and 13-17 (one stone at a time through the barrier funnels, the stones end up pushed astray or
-// the countdown runs out), forklift 17 (the countdown is shorter than the autopilot's pace).
+// The levels each strategy is proven on. Not yet: loader 13-16 and steering loader 13-17 (one stone
+// at a time through the longer, narrower funnels: stones end up carried off under the loader or the
+// countdown runs out).
 const std::vector<ModeLevels>& Table() {
     static const std::vector<ModeLevels> t = {
-        {1, Range(1, 15), 240},
-        {2, Range(1, 13), 240},
-        {7, Range(1, 18), 240},
-        {3, Range(1, 17), 600},
-        {4, Join(Range(1, 10), {12}), 600},
-        {6, Join(Range(1, 10), {12}), 600},
+        {1, Range(1, 15), 240},  // automatic excavator
+        {2, Range(1, 13), 240},  // manual excavator
+        {7, Range(1, 18), 240},  // steering excavator
+        {3, Range(1, 17), 600},  // forklift
+        {4, Range(1, 12), 600},  // loader
+        {6, Range(1, 12), 600},  // steering loader
     };
     return t;
 }
