@@ -27,7 +27,7 @@ LOADER = [
     (7, 7, (-8, 30), "trench", 2, 300),
     (8, 7, (8, 32), "truck", 3, 300),
     (8, 8, (-8, 32), "trench", 3, 270),
-    (9, 8, (10, 32), "truck", 3, 270),
+    (9, 8, (10, 32), "truck", 3, 330),    # 13: the longest straight push yet, a minute more
     (9, 9, (-10, 34), "trench", 4, 240),
     (10, 9, (10, 34), "truck", 4, 240),
     (10, 10, (0, 36), "trench", 4, 210),
@@ -61,8 +61,9 @@ FORKLIFT = [
 
 PICK_Z = 10
 # Opened-out stone rows of the later loader levels: (layout, metres between stones), by level.
-# Level 10's row turns to face the funnel; level 11's narrower funnel gets the stones in front of it.
-LAYOUTS = {(4, 10): ("facing", 1.6), (4, 11): ("ahead", 1.2)}
+# Level 10's row turns to face the funnel; the narrower funnels of levels 11 and 13 get the stones
+# in front of them.
+LAYOUTS = {(4, 10): ("facing", 1.6), (4, 11): ("ahead", 1.2), (4, 13): ("ahead", 1.6)}
 LAYOUTS.update({(6, n): v for (m, n), v in list(LAYOUTS.items()) if m == 4})
 # The first level of each mode keeps the words the menu and its tests know.
 FIRST_WORDS = {3: "Drive to the yard and lift the pallet", 4: "Scoop the stones into the bay",
