@@ -11,7 +11,7 @@
 #include "game/core/Modes.h"
 #include "game/level/GamanagerScript.h"
 #include "game/vehicles/excavator/ExcavatorController.h"
-#include "game/vehicles/excavator/ExcuvatorSandPart3.h"
+#include "game/vehicles/excavator/ExcuvatorSandBucket.h"
 
 namespace {
 

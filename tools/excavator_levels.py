@@ -19,12 +19,12 @@ def at(angle, radius):
     return [round(radius * math.sin(a), 3), 0, round(radius * math.cos(a), 3)]
 
 
-def stone_scene(mode, number, row, spec, radius):
+def stone_scene(mode, number, row, mode_def, radius):
     """A stone level: scoop stones from a heap and drop them in a zone until its counter runs out."""
     name = f"mode{mode}lvl{number}"
     pile, drop, count = row["stones"]
     say = row.get("say", f"Scoop {count} stones into the marked zone")
-    data = {spec["flag"]: 1, "ControlRequired": True, "ExvtrArea": True, "excavatorpickdrops": 0,
+    data = {mode_def["flag"]: 1, "ControlRequired": True, "ExvtrArea": True, "excavatorpickdrops": 0,
             "Instruction": say, "Pick": [], "PickArrows": [], "DropTrigger": [], "DropArrows": [], "Drop": [],
             "manaualExvtrPick": ["./Stones"], "manaualExvtrDrop": ["./Target/Zone"],
             "manaualExvtrPickArrows": "./Stones/Arrow", "manaualExvtrDropArrows": "./Target/Arrow"}
@@ -43,14 +43,14 @@ def stone_scene(mode, number, row, spec, radius):
     return name, head + json.dumps({"objects": [level]}, indent=1) + "\n"
 
 
-def scene(mode, number, row, spec, radius):
+def scene(mode, number, row, mode_def, radius):
     if "stones" in row:
-        return stone_scene(mode, number, row, spec, radius)
+        return stone_scene(mode, number, row, mode_def, radius)
     name = f"mode{mode}lvl{number}"
     loads = row["loads"]
     n = len(loads)
-    say = row.get("say", f"{spec['verb']}: {n} load{'s' if n > 1 else ''}")
-    data = {spec["flag"]: 1, "ControlRequired": True, "ExvtrArea": True, "excavatorpickdrops": n,
+    say = row.get("say", f"{mode_def['verb']}: {n} load{'s' if n > 1 else ''}")
+    data = {mode_def["flag"]: 1, "ControlRequired": True, "ExvtrArea": True, "excavatorpickdrops": n,
             "Instruction": say,
             "Pick": [f"./Pile{i}/Pile" for i in range(n)],
             "PickArrows": [f"./Pile{i}/Arrow" for i in range(n)] + ["./Done"],
@@ -81,9 +81,9 @@ def main():
     check = "--check" in sys.argv[1:]
     table = json.loads(TABLE.read_text())
     stale = []
-    for mode, spec in table["modes"].items():
-        for number, row in enumerate(spec["levels"], start=1):
-            name, text = scene(mode, number, row, spec, table["radius"])
+    for mode, mode_def in table["modes"].items():
+        for number, row in enumerate(mode_def["levels"], start=1):
+            name, text = scene(mode, number, row, mode_def, table["radius"])
             path = OUT / f"{name}.json"
             if path.exists() and path.read_text() == text:
                 continue

@@ -118,8 +118,8 @@ void main() {
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         vec3 v = normalize(uCameraPos - vWorld);
         vec3 h = normalize(v + uLightDir);
-        float spec = pow(max(dot(n, h), 0.0), 48.0) * uSpecular * vColor.a;
-        c = albedo * (ambient + uLightColor * max(nl, 0.0) * lit) + uLightColor * spec * lit * step(0.0, nl);
+        float shine = pow(max(dot(n, h), 0.0), 48.0) * uSpecular * vColor.a;
+        c = albedo * (ambient + uLightColor * max(nl, 0.0) * lit) + uLightColor * shine * lit * step(0.0, nl);
     }
     if (uFog.z > 0.5) {
         float f = clamp((vDepth - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);

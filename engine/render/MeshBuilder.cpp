@@ -543,7 +543,7 @@ Quaternion AxisRotation(const std::string& axis) {
 std::optional<MeshData> BuildMeshFromParts(const std::vector<std::string>& parts, std::string* error) {
     MeshBuilder b;
     const auto failAt = [&](size_t i, const std::string& msg) {
-        if (error) *error = "part " + std::to_string(i + 1) + " '" + parts[i] + "': " + msg;
+        if (error) *error = "shape " + std::to_string(i + 1) + " '" + parts[i] + "': " + msg;
         return std::nullopt;
     };
     for (size_t i = 0; i < parts.size(); ++i) {

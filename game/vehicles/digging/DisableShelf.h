@@ -2,7 +2,7 @@
 #include "engine/Script.h"
 #include "game/level/GamanagerScript.h"
 #include "game/vehicles/digging/sand_controller.h"
-#include "game/vehicles/excavator/ExcuvatorSandPart3.h"
+#include "game/vehicles/excavator/ExcuvatorSandBucket.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Script.h"
 #include "game/level/GamanagerScript.h"
-#include "game/vehicles/excavator/ExcuvatorSandPart3.h"
+#include "game/vehicles/excavator/ExcuvatorSandBucket.h"
 
 namespace game {
 

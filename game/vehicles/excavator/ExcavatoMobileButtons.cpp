@@ -2,8 +2,8 @@
 
 #include "game/core/Keys.h"
 #include "game/vehicles/excavator/ExcuvatorPartMove2.h"
-#include "game/vehicles/excavator/ExcuvatorSandPart1Move.h"
-#include "game/vehicles/excavator/ExcuvatorSandPart3.h"
+#include "game/vehicles/excavator/ExcuvatorSandBoom.h"
+#include "game/vehicles/excavator/ExcuvatorSandBucket.h"
 
 namespace game {
 

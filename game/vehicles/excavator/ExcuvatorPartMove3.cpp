@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "game/vehicles/excavator/ExcuvatorPart1Move.h"
+#include "game/vehicles/excavator/ExcuvatorManualJoint.h"
 #include "game/vehicles/excavator/JointMotion.h"
 
 namespace game {

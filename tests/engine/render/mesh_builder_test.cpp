@@ -143,7 +143,7 @@ TEST(MeshBuilderTest, BadLinesSayWhichPartAndWhy) {
     for (const auto& [line, message] : cases) {
         std::string error;
         EXPECT_FALSE(BuildMeshFromParts({"box size=1,1,1", line}, &error)) << line;
-        EXPECT_NE(error.find("part 2"), std::string::npos) << error;
+        EXPECT_NE(error.find("shape 2"), std::string::npos) << error;
         EXPECT_NE(error.find(message), std::string::npos) << error;
     }
 }

@@ -12,7 +12,7 @@
 #include "game/vehicles/digging/holesobjmanger.h"
 #include "game/vehicles/digging/sand_controller.h"
 #include "game/vehicles/digging/stonecounter.h"
-#include "game/vehicles/excavator/ExcuvatorSandPart3.h"
+#include "game/vehicles/excavator/ExcuvatorSandBucket.h"
 #include "tests/support/SceneFixture.h"
 
 namespace game::leveltest {

@@ -6,12 +6,12 @@
 #include "game/core/Keys.h"
 #include "game/vehicles/excavator/ExcavatoMobileButtons.h"
 #include "game/vehicles/excavator/ExcavatorController.h"
-#include "game/vehicles/excavator/ExcuvatorPart1Move.h"
+#include "game/vehicles/excavator/ExcuvatorManualJoint.h"
 #include "game/vehicles/excavator/ExcuvatorPartMove2.h"
 #include "game/vehicles/excavator/ExcuvatorPartMove2Drop.h"
 #include "game/vehicles/excavator/ExcuvatorPartMove3.h"
-#include "game/vehicles/excavator/ExcuvatorSandPart1Move.h"
-#include "game/vehicles/excavator/ExcuvatorSandPart3.h"
+#include "game/vehicles/excavator/ExcuvatorSandBoom.h"
+#include "game/vehicles/excavator/ExcuvatorSandBucket.h"
 #include "tests/support/SceneFixture.h"
 
 namespace game {
@@ -198,7 +198,7 @@ TEST(ExcavatorSliders, WithoutAnExcavatorTheOperationsDoNothing) {
     SUCCEED();
 }
 
-TEST(ManualJoints, Part1MoveRampsBy2WithoutCapAndShowsItsDirection) {
+TEST(ManualJoints, ManualJointRampsBy2WithoutCapAndShowsItsDirection) {
     SceneFixture s;
     s.world.MakeCurrent();
     GameObject* f = s.world.CreateGameObject("F");

@@ -23,7 +23,7 @@
 #include "game/level/props/PropManager.h"
 #include "game/level/props/Rotate.h"
 #include "game/level/props/ScrollingTexturesTyre.h"
-#include "game/level/props/SetSpecificFalse.h"
+#include "game/level/props/SetTargetFalse.h"
 #include "game/level/props/SimpleCameraRotate.h"
 #include "game/level/props/lookatcamera.h"
 #include "game/level/props/textureMovingg.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Holds the scene script ExcuvatorSandPart1Move: the boom joint.
 #include "engine/Script.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/vehicles/excavator/ExcuvatorSandPart1Move.h"
+#include "game/vehicles/excavator/ExcuvatorSandBoom.h"
 
 #include "game/vehicles/excavator/JointMotion.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// Holds the scene script SetSpecificFalse.
 #include "engine/Script.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/vehicles/excavator/ExcuvatorPart1Move.h"
+#include "game/vehicles/excavator/ExcuvatorManualJoint.h"
 
 #include "game/vehicles/excavator/JointMotion.h"
 

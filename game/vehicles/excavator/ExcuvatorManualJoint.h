@@ -1,4 +1,5 @@
 #pragma once
+// Holds the scene script ExcuvatorPart1Move: a joint of the manual excavator.
 #include "engine/Script.h"
 
 namespace game {

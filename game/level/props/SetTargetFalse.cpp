@@ -1,4 +1,4 @@
-#include "game/level/props/SetSpecificFalse.h"
+#include "game/level/props/SetTargetFalse.h"
 
 namespace game {
 

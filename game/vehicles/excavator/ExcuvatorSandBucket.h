@@ -1,4 +1,5 @@
 #pragma once
+// Holds the scene script ExcuvatorSandPart3: the bucket joint.
 #include "engine/Script.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/vehicles/excavator/ExcuvatorSandPart3.h"
+#include "game/vehicles/excavator/ExcuvatorSandBucket.h"
 
 #include "game/vehicles/excavator/JointMotion.h"
 
