@@ -1059,6 +1059,18 @@ void MenuScript::Previousvehicle() {
     buttonsound();
 }
 
+std::pair<MenuScript::SceneObjects*, MenuScript::SceneObject> MenuScript::ChosenCarouselAndList() {
+    if (SelectExcavator)
+        return {&Excavatorslctn, manualexvtrlvlslctn ? Manulexcvatlvlslctn : Autoexcvatlvlslctn};
+    if (SelectForklift) return {&Forkliftslctn, ForkLiftlvlslctn};
+    if (SelectLoader) return {&loaderslctn, Loaderlvlslctn};
+    if (SelectCrane) return {&Craneslctn, Cranelvlslctn};
+    if (SelectSteerLoader) return {&loaderslctn, SteeringLoaderModelvlslctn};
+    if (SelectSteerExcavator) return {&Excavatorslctn, SteeringExcavatorModelvlslctn};
+    if (SelectConstruction) return {&loaderslctn, ConstructionLevelSelection};
+    return {nullptr, {}};
+}
+
 void MenuScript::VehicleSlctnBack() {
     Hide(SelectVehicle);
     if (GameObject* cam = MainCamera.get())
@@ -1066,30 +1078,7 @@ void MenuScript::VehicleSlctnBack() {
     for (const SceneObject* l : {&ExcavatorText, &ForkliftText, &Loadertxt, &CraneText}) Hide(*l);
     Hide(Backbtn);
 
-    SceneObjects* carousel = nullptr;
-    SceneObject list;
-    if (SelectExcavator) {
-        carousel = &Excavatorslctn;
-        list = manualexvtrlvlslctn ? Manulexcvatlvlslctn : Autoexcvatlvlslctn;
-    } else if (SelectForklift) {
-        carousel = &Forkliftslctn;
-        list = ForkLiftlvlslctn;
-    } else if (SelectLoader) {
-        carousel = &loaderslctn;
-        list = Loaderlvlslctn;
-    } else if (SelectCrane) {
-        carousel = &Craneslctn;
-        list = Cranelvlslctn;
-    } else if (SelectSteerLoader) {
-        carousel = &loaderslctn;
-        list = SteeringLoaderModelvlslctn;
-    } else if (SelectSteerExcavator) {
-        carousel = &Excavatorslctn;
-        list = SteeringExcavatorModelvlslctn;
-    } else if (SelectConstruction) {
-        carousel = &loaderslctn;
-        list = ConstructionLevelSelection;
-    }
+    auto [carousel, list] = ChosenCarouselAndList();
     ApplyChosenTexture();
     if (carousel) {
         Show(list);
@@ -1228,30 +1217,7 @@ void MenuScript::BackbtnfromCustomization() {
          {VehicleType::Excavator, VehicleType::Forklift, VehicleType::Loader, VehicleType::Crane})
         SetVehicleShown(Carousel(t), vehiclecounter, false);
 
-    SceneObjects* carousel = nullptr;
-    SceneObject list;
-    if (SelectExcavator) {
-        carousel = &Excavatorslctn;
-        list = manualexvtrlvlslctn ? Manulexcvatlvlslctn : Autoexcvatlvlslctn;
-    } else if (SelectForklift) {
-        carousel = &Forkliftslctn;
-        list = ForkLiftlvlslctn;
-    } else if (SelectLoader) {
-        carousel = &loaderslctn;
-        list = Loaderlvlslctn;
-    } else if (SelectCrane) {
-        carousel = &Craneslctn;
-        list = Cranelvlslctn;
-    } else if (SelectSteerLoader) {
-        carousel = &loaderslctn;
-        list = SteeringLoaderModelvlslctn;
-    } else if (SelectSteerExcavator) {
-        carousel = &Excavatorslctn;
-        list = SteeringExcavatorModelvlslctn;
-    } else if (SelectConstruction) {
-        carousel = &loaderslctn;
-        list = ConstructionLevelSelection;
-    }
+    auto [carousel, list] = ChosenCarouselAndList();
     // Previews end here: every type shows its stored paint again.
     if (vehiclecustomization* shop = Vcustomizationscript.get()) shop->ApplyStoredTextures();
     if (carousel) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Script.h"
@@ -181,6 +182,8 @@ private:
     void ApplyModeLocks();
     void ClearChosenModes();
     void OpenLevelList(const SceneObject& list);
+    /// The display vehicles and the level list of the chosen mode (null carousel when none).
+    std::pair<SceneObjects*, SceneObject> ChosenCarouselAndList();
     /// A mode of the lock table: nothing while locked, else its flag and its level list.
     void OpenLockableMode(Mode mode, int& selectFlag, const SceneObject& list);
     void WriteLaunchKeys(Mode mode, int n);
