@@ -10,16 +10,30 @@
 namespace engine {
 namespace {
 
-TEST(UiKeyBindingTest, HeldKeyPressesAndReleaseClicks) {
+// A canvas with widgets made in code; each widget is an image under the canvas, drawn in order.
+struct BindingFixture : ::testing::Test {
     World world;
-    world.MakeCurrent();
-    GameObject* canvas = world.CreateGameObject("Canvas");
-    canvas->AddComponent<RectTransform>()->StretchToParent();
-    canvas->AddComponent<Canvas>();
-    GameObject* go = world.CreateGameObject("EnterButton");
-    go->transform()->SetParent(canvas->transform(), false);
-    go->AddComponent<RectTransform>();
-    go->AddComponent<Image>();
+    GameObject* canvas = nullptr;
+    BindingFixture() {
+        world.MakeCurrent();
+        canvas = world.CreateGameObject("Canvas");
+        canvas->AddComponent<RectTransform>()->StretchToParent();
+        canvas->AddComponent<Canvas>();
+    }
+    GameObject* Widget(const char* name, bool fullScreen = false) {
+        GameObject* go = world.CreateGameObject(name);
+        go->transform()->SetParent(canvas->transform(), false);
+        auto* rect = go->AddComponent<RectTransform>();
+        if (fullScreen) rect->StretchToParent();
+        go->AddComponent<Image>();
+        return go;
+    }
+};
+using UiKeyBindingTest = BindingFixture;
+using UiAxisBindingTest = BindingFixture;
+
+TEST_F(UiKeyBindingTest, HeldKeyPressesAndReleaseClicks) {
+    GameObject* go = Widget("EnterButton");
     auto* button = go->AddComponent<Button>();
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
@@ -44,24 +58,13 @@ TEST(UiKeyBindingTest, HeldKeyPressesAndReleaseClicks) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(UiKeyBindingTest, ACoveredControlIgnoresItsKeyAsItWouldAPointer) {
-    World world;
-    world.MakeCurrent();
-    GameObject* canvas = world.CreateGameObject("Canvas");
-    canvas->AddComponent<RectTransform>()->StretchToParent();
-    canvas->AddComponent<Canvas>();
-    GameObject* go = world.CreateGameObject("Back");
-    go->transform()->SetParent(canvas->transform(), false);
-    go->AddComponent<RectTransform>();
-    go->AddComponent<Image>();
+TEST_F(UiKeyBindingTest, ACoveredControlIgnoresItsKeyAsItWouldAPointer) {
+    GameObject* go = Widget("Back");
     auto* button = go->AddComponent<Button>();
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
     go->AddComponent<UiKeyBinding>()->key = "Escape";
-    GameObject* panel = world.CreateGameObject("LoadingPanel");  // drawn later, so on top
-    panel->transform()->SetParent(canvas->transform(), false);
-    panel->AddComponent<RectTransform>()->StretchToParent();
-    panel->AddComponent<Image>();
+    GameObject* panel = Widget("LoadingPanel", true);  // drawn later, so on top
     auto& input = world.GetSystem<InputSystem>();
     world.Step();
 
@@ -78,16 +81,9 @@ TEST(UiKeyBindingTest, ACoveredControlIgnoresItsKeyAsItWouldAPointer) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(UiAxisBindingTest, AStickHoldsTheSliderPastItsDeadZoneAndLetsGoInsideIt) {
-    World world;
-    world.MakeCurrent();
-    GameObject* canvas = world.CreateGameObject("Canvas");
-    canvas->AddComponent<RectTransform>()->StretchToParent();
-    canvas->AddComponent<Canvas>();
-    GameObject* go = world.CreateGameObject("Boom");
-    go->transform()->SetParent(canvas->transform(), false);
-    go->AddComponent<RectTransform>()->sizeDelta = {300, 50};
-    go->AddComponent<Image>();
+TEST_F(UiAxisBindingTest, AStickHoldsTheSliderPastItsDeadZoneAndLetsGoInsideIt) {
+    GameObject* go = Widget("Boom");
+    go->GetComponent<RectTransform>()->sizeDelta = {300, 50};
     auto* slider = go->AddComponent<Slider>();
     slider->SetValueWithoutNotify(0.5f);
     auto* binding = go->AddComponent<UiAxisBinding>();
@@ -108,10 +104,7 @@ TEST(UiAxisBindingTest, AStickHoldsTheSliderPastItsDeadZoneAndLetsGoInsideIt) {
         EXPECT_EQ(slider->isPointerDown(), c.held);
     }
     // Covered by a panel, the stick reaches the slider no more than a finger would.
-    GameObject* panel = world.CreateGameObject("Panel");
-    panel->transform()->SetParent(canvas->transform(), false);
-    panel->AddComponent<RectTransform>()->StretchToParent();
-    panel->AddComponent<Image>();
+    Widget("Panel", true);
     input.SetAxis("RightY", 1);
     world.Step();
     EXPECT_FALSE(slider->isPointerDown());
