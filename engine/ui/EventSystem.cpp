@@ -191,8 +191,9 @@ void EventSystem::RemoveAxisBinding(UiAxisBinding* b) {
 
 void EventSystem::HandleAxisBindings() {
     if (axisBindings_.empty()) return;
-    const auto bindings = axisBindings_;  // a slider's handler may enable or disable others
-    for (const Ref<UiAxisBinding>& ref : bindings) {
+    // By index and by value: a slider's handler may enable or disable other bindings meanwhile.
+    for (size_t i = 0; i < axisBindings_.size(); ++i) {
+        const Ref<UiAxisBinding> ref = axisBindings_[i];
         UiAxisBinding* b = ref.get();
         if (!b || b->axis.empty()) continue;
         auto* slider = b->GetComponent<Slider>();
