@@ -15,6 +15,12 @@ using namespace engine;
 namespace {
 // Steering decisions every few frames, as a hand on the keys makes them.
 constexpr int kDecisionFrames = 3;
+
+// Radians from the vehicle's heading to `heading` (horizontal); positive to the left.
+float HeadingError(const Transform& v, Vector3 heading) {
+    const Vector3 fwd = v.forward();
+    return std::atan2(fwd.x * heading.z - fwd.z * heading.x, fwd.x * heading.x + fwd.z * heading.z);
+}
 }  // namespace
 
 Transform* Driving::Vehicle() const {
@@ -100,6 +106,12 @@ bool Driving::DriveTo(Vector3 target, float stopAt, float seconds, Transform* po
         if (std::getenv("AUTOPILOT_TRACE") && static_cast<int>(t * 20) % 20 == 0)
             std::fprintf(stderr, "  drive to %.1f %.1f from %.1f %.1f angle %.2f speed %.1f\n", target.x,
                          target.z, v->position().x, v->position().z, angle, speed);
+        if (spotTurns_ && std::fabs(angle) > 0.6f) {
+            if (std::fabs(speed) > 0.5f) Halt();
+            Keys(false, false, angle > 0, angle < 0);
+            p_.Check(p_.driver().Frames(kDecisionFrames));
+            continue;
+        }
         if (std::fabs(angle) > 1.6f && dist < 12) {
             // Behind and close: too tight to turn forwards; back up steering the other way.
             Halt();
@@ -120,12 +132,27 @@ bool Driving::DriveTo(Vector3 target, float stopAt, float seconds, Transform* po
 void Driving::Toward(Vector3 heading, float speed) {
     Transform* v = Vehicle();
     if (!v) return;
-    const Vector3 fwd = v->forward();
-    const float angle =
-        std::atan2(fwd.x * heading.z - fwd.z * heading.x, fwd.x * heading.x + fwd.z * heading.z);
+    const float angle = HeadingError(*v, heading);
     const float now = ForwardSpeed();
     Keys(now<speed, now> speed + 1.0f, angle > 0.05f, angle < -0.05f);
     p_.Check(p_.driver().Frames(kDecisionFrames));
+}
+
+bool Driving::Face(Vector3 heading, float tolerance, float seconds) {
+    Halt();
+    for (float t = 0; t < seconds && !p_.failed() && !TimeUp(); t += kDecisionFrames / 60.0f) {
+        Transform* v = Vehicle();
+        if (!v) return false;
+        const float angle = HeadingError(*v, heading);
+        if (std::fabs(angle) <= tolerance) {
+            Coast();
+            return true;
+        }
+        Keys(false, false, angle > 0, angle < 0);
+        p_.Check(p_.driver().Frames(kDecisionFrames));
+    }
+    Coast();
+    return false;
 }
 
 bool Driving::Along(float x, float zEnd, float speed, float seconds, const std::function<bool()>& done) {

@@ -40,15 +40,22 @@ public:
     /// m/s, and play the frames until the next decision.
     void Toward(engine::Vector3 heading, float speed);
 
+    /// Turns on the spot (a tracked machine's skid steer) until the heading is within `tolerance`
+    /// radians of `heading`; false when `seconds` pass first.
+    bool Face(engine::Vector3 heading, float tolerance, float seconds);
+
     /// Drives along the line x = `x` towards +z until the vehicle reaches `zEnd` or `done` holds,
     /// aiming a few metres ahead on the line so that it settles square onto it.
     bool Along(float x, float zEnd, float speed, float seconds, const std::function<bool()>& done = {});
 
     /// Top speed on open legs, m/s; close in or turning hard it drives at walking pace.
     void SetCruise(float speed) { cruise_ = speed; }
+    /// A tracked machine: turns on the spot where a wheeled one would back and fill.
+    void SetSpotTurns(bool on) { spotTurns_ = on; }
 
 private:
     float cruise_ = 4.0f;
+    bool spotTurns_ = false;
     void Keys(bool w, bool s, bool a, bool d);
     Pilot& p_;
 };

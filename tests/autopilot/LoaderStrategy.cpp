@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 #include "autopilot/Autopilot.h"
 #include "autopilot/Driving.h"
@@ -16,10 +17,95 @@ namespace {
 
 using namespace engine;
 
+// The way to the bay: walled but for its -z side, with barriers that may funnel the way in from
+// there. A stone goes first to the mouth in front of the way in, then straight up into the bay.
+struct Route {
+    Vector3 bay;
+    float laneHalf = 1.6f;  // a stone this close to the bay's centre line goes straight in
+    float funnelHalf = 0;   // half the gap between the barriers; 0: none
+    float mouthZ = 0;
+
+    explicit Route(Vector3 b) : bay(b) {
+        int barriers = 0;
+        for (int i = 0; i < 10; ++i)
+            if (GameObject::Find("BarrierL" + std::to_string(i))) ++barriers;
+        if (barriers) funnelHalf = (9.0f - static_cast<float>(barriers)) / 2, laneHalf = funnelHalf - 0.7f;
+        mouthZ = bay.z - 4.5f - 2.2f * static_cast<float>(barriers);
+    }
+    bool InLane(Vector3 s) const { return std::fabs(s.x - bay.x) < laneHalf && s.z > mouthZ - 1.5f; }
+    /// Between the barriers beside the lane: no room behind it to push it anywhere but a wall.
+    bool Wedged(Vector3 s) const {
+        return funnelHalf > 0 && !InLane(s) && s.z > mouthZ + 0.5f && std::fabs(s.x - bay.x) < funnelHalf + 1;
+    }
+    Vector3 Goal(Vector3 s) const {
+        return InLane(s) ? bay + Vector3{0, 0, 0.5f} : Vector3{bay.x, 0, mouthZ};
+    }
+    /// The heading to push `s` on.
+    Vector3 Line(Vector3 s) const {
+        if (InLane(s)) return {0, 0, 1};
+        Vector3 d = Goal(s) - s;
+        d.y = 0;
+        return d.normalized();
+    }
+};
+
+// Whether the straight way from `from` to `to` runs over a stone still to be delivered.
+bool Blocked(Vector3 from, Vector3 to) {
+    Vector3 d = to - from;
+    d.y = 0;
+    const float len = d.magnitude();
+    if (len < 1) return false;
+    d = d * (1 / len);
+    for (GameObject* g : GameObject::FindGameObjectsWithTag("stone")) {
+        Vector3 r = g->transform()->position() - from;
+        r.y = 0;
+        const float along = r.x * d.x + r.z * d.z;
+        if (along < 0 || along > len) continue;
+        if (std::fabs(r.x * d.z - r.z * d.x) < 2.2f) return true;
+    }
+    return false;
+}
+
+// Pushes `stone` on the blade to the mouth and on into the bay, steering for a point just beyond
+// the stone on its line to the goal, so a stone sliding along the blade is caught again. True once
+// it is counted; false when it slides off, stops being in front of the blade or the push stalls.
+bool Push(Driving& drive, GameObject& stone, const Route& route) {
+    float stalled = 0;
+    for (float t = 0; t < 40; t += 3.0f / 60) {
+        Transform* v = drive.Vehicle();
+        if (!stone.CompareTag("stone")) {
+            drive.Halt();
+            return true;
+        }
+        if (!v || drive.TimeUp()) break;
+        const Vector3 s = stone.transform()->position();
+        Vector3 to = route.Goal(s) - s;
+        to.y = 0;
+        const float dist = to.magnitude();
+        Vector3 off = s - v->position();
+        off.y = 0;
+        if (off.magnitude() > 7) break;  // slid off the blade
+        stalled = std::fabs(drive.ForwardSpeed()) < 0.2f ? stalled + 3.0f / 60 : 0;
+        if (stalled > 2) break;  // against a wall
+        const Vector3 aim = s + to.normalized() * std::min(3.0f, std::max(dist, 1.0f)) - v->position();
+        const Vector3 fwd = v->forward();
+        const float turn =
+            std::fabs(std::atan2(fwd.x * aim.z - fwd.z * aim.x, fwd.x * aim.x + fwd.z * aim.z));
+        if (std::getenv("AUTOPILOT_TRACE"))
+            std::fprintf(stderr, "  push %.1f %.1f from %.1f %.1f turn %.2f speed %.1f\n", s.x, s.z,
+                         v->position().x, v->position().z, turn, drive.ForwardSpeed());
+        if (turn > 0.7f) break;  // no longer in front of the blade: line up again
+        drive.Toward(aim, turn > 0.3f ? 0.8f : dist < 4 ? 1.5f : 3.5f);
+    }
+    drive.Halt();
+    return false;
+}
+
 class LoaderStrategy : public Strategy {
 public:
     bool Play(Pilot& p) override {
         Driving drive(p);
+        drive.SetSpotTurns(true);
         // The level opens and the engine starts by itself.
         p.Now("level start");
         if (!drive.Pause(3)) return false;
@@ -34,53 +120,54 @@ public:
             return p.Step("level 8 opened", 6,
                           [] { return PlayerPrefs::GetInt(game::keys::loaderlevelstart) == 8; });
         }
-        // Barriers funnel the way into the bay from straight ahead of its open side (-z); a stone
-        // between them goes straight in, pushed from straight below.
-        int barriers = 0;
-        for (int i = 0; i < 10; ++i)
-            if (GameObject::Find("BarrierL" + std::to_string(i))) ++barriers;
-        const float funnelHalf = (9.0f - static_cast<float>(barriers)) / 2;
-        const float funnelStart = bay.z - 3.5f - 2.2f * static_cast<float>(barriers) - 1;
+        const Route route(bay);
+        std::map<GameObject*, int> tries;
         for (int n = 0; n < 150 && !counter->Oncecomplete; ++n) {
             Transform* v = drive.Vehicle();
             if (!v) return p.Stuck("vehicle");
-            // The nearest stone still to be delivered.
+            // The nearest stone still to be delivered that can be pushed, sparing those that
+            // failed a few times while there are others.
             GameObject* stone = nullptr;
             float best = 1e9f;
             for (GameObject* s : GameObject::FindGameObjectsWithTag("stone")) {
-                const float d = (s->transform()->position() - v->position()).magnitude();
+                const Vector3 at = s->transform()->position();
+                const float d = (at - v->position()).magnitude() + (route.Wedged(at) ? 1000.0f : 0) +
+                                (tries[s] >= 3 ? 100.0f : 0);
                 if (d < best) best = d, stone = s;
             }
             const std::string job = "stone " + std::to_string(n + 1) + ": ";
             if (drive.TimeUp()) return drive.Stuck(job + "line up");
             if (!stone) return drive.Stuck(job + "no stone left");
+            ++tries[stone];
             const Vector3 s = stone->transform()->position();
             if (std::getenv("AUTOPILOT_TRACE"))
-                std::fprintf(stderr, "%s at %.1f %.1f %.1f, loader at %.1f %.1f, %d to go, %.0f s\n",
+                std::fprintf(stderr, "%s at %.1f %.1f %.1f, loader at %.1f %.1f, %d to go, %.0f s%s\n",
                              job.c_str(), s.x, s.y, s.z, v->position().x, v->position().z,
-                             counter->countstones, p.elapsed());
-            Vector3 dir = bay - s;
-            dir.y = 0;
-            dir = dir.normalized();
-            if (barriers > 0 && s.z > funnelStart && std::fabs(s.x - bay.x) < funnelHalf) dir = {0, 0, 1};
-            // Behind the stone on the line to the bay, then push it through into the bay.
+                             counter->countstones, p.elapsed(), route.InLane(s) ? ", in the lane" : "");
+            // Behind the stone on its line to the goal, facing it, then push it in.
+            const Vector3 dir = route.Line(s);
             p.Now(job + "get behind the stone");
-            if (!drive.DriveTo(s - dir * 4.5f, 1.0f, 60)) {
+            const Vector3 behind = s - dir * 4.5f;
+            if (Blocked(v->position(), behind)) {
+                // Round the stones, not through them: first beside this one, on the loader's side.
+                const Vector3 side{dir.z, 0, -dir.x};
+                const Vector3 rel = v->position() - s;
+                const float sign = rel.x * side.x + rel.z * side.z >= 0 ? 1.0f : -1.0f;
+                drive.DriveTo(s + side * (5.0f * sign) - dir * 1.5f, 1.5f, 30, nullptr, {}, false);
+            }
+            if (!drive.DriveTo(behind, 1.0f, 60)) {
                 drive.BackUp(2.0f);  // boxed in by a wall: back off and try again
                 if (!drive.DriveTo(s - dir * 4.5f, 1.5f, 60))
                     return drive.Stuck(job + "get behind the stone");
             }
+            p.Now(job + "face the stone");
+            Vector3 toStone = stone->transform()->position() - drive.Vehicle()->position();
+            toStone.y = 0;
+            drive.Face(toStone, 0.08f, 8);
             p.Now(job + "push it in");
-            const bool counted = drive.DriveTo(bay + dir * 0.5f, 0.4f, 30, stone->transform(), [&] {
-                // Counted, or slid off the blade: then line up again.
-                Transform* now = drive.Vehicle();
-                return !stone->CompareTag("stone") ||
-                       (now && (stone->transform()->position() - now->position()).magnitude() > 8);
-            });
-            if (!counted && GameObject::FindGameObjectsWithTag("stone").empty())
-                return drive.Stuck(job + "push it in");
-            drive.BackUp(2.0f);
+            Push(drive, *stone, route);
             if (p.failed()) return false;
+            drive.BackUp(2.0f);
         }
         if (!p.Step("all stones delivered", 2, [&] { return counter->Oncecomplete; })) return false;
         return p.Step("reward paid", 3,

@@ -24,17 +24,15 @@ std::vector<int> Range(int first, int last) {
     return out;
 }
 
-// The levels each strategy is proven on. Not yet: loader 14-16 and steering loader 14-17 (one stone
-// at a time through the longer, narrower funnels: stones end up carried off under the loader or the
-// countdown runs out).
+// The levels each strategy is proven on: every level of these modes.
 const std::vector<ModeLevels>& Table() {
     static const std::vector<ModeLevels> t = {
         {1, Range(1, 15), 240},  // automatic excavator
         {2, Range(1, 13), 240},  // manual excavator
         {7, Range(1, 18), 240},  // steering excavator
         {3, Range(1, 17), 600},  // forklift
-        {4, Range(1, 13), 600},  // loader
-        {6, Range(1, 13), 600},  // steering loader
+        {4, Range(1, 16), 600},  // loader
+        {6, Range(1, 17), 600},  // steering loader
     };
     return t;
 }
