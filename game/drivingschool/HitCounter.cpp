@@ -62,13 +62,14 @@ void HitCounter::OnCollisionEnter(const Collision& c) {
     if (!Detect || !other || other->CompareTag(tags::Bucket) || !Enabled) return;
     Detect = false;
     Ref<Collider> struck = c.collider;
-    if (auto* renderer = other->GetComponent<MeshRenderer>()) {
-        Material* m = renderer->material();
-        if (m && Blinks(*m))
-            StartCoroutine(BackToNormal(Ref<Material>(m), struck));
-        else
-            StartCoroutine(Normal(struck));
-    }
+    auto* renderer = other->GetComponent<MeshRenderer>();
+    Material* m = renderer ? renderer->material() : nullptr;
+    if (m && Blinks(*m))
+        StartCoroutine(BackToNormal(Ref<Material>(m), struck));
+    else
+        // Also for an object drawn by its children: without a way back the counter would stay
+        // closed for the rest of the lesson.
+        StartCoroutine(Normal(struck));
     CounterCheck();
 }
 

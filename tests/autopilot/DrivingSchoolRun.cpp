@@ -105,7 +105,14 @@ bool PlayLesson(Pilot& p, std::string& note) {
     if (failed()) return p.Stuck("lesson passed without a fail");
     if (auto* counter = school->hitCounter.get(); counter && counter->Enabled)
         note = "hits left " + std::to_string(counter->Hits);
-    return true;
+    // On to the next lesson through the panel, as the player goes; after the last, the menu.
+    p.Now("next lesson");
+    if (!p.Check(d.Click("/Canvas/LevelCompletePanel/Next", false))) return false;
+    const std::string next = lesson < 7 ? "mode10Lvl" + std::to_string(lesson + 1) : "";
+    return p.Step("next lesson loads", 5, [&] {
+        if (next.empty()) return SceneManager::GetActiveScene().name == "MainMenu";
+        return p.Find("/" + next) != nullptr;
+    });
 }
 
 struct Result {
