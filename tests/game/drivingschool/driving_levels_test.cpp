@@ -96,8 +96,9 @@ TEST_P(LessonStart, AddsTheCourseSetsTheAllowanceAndPlacesTheForkliftAtItsSpawnP
 }
 
 INSTANTIATE_TEST_SUITE_P(DrivingSchool, LessonStart,
-                         ::testing::Values(LessonCase{1, 0}, LessonCase{2, 0}, LessonCase{3, 0}, LessonCase{4, 5},
-                                           LessonCase{5, 3}, LessonCase{6, 3}, LessonCase{7, 15}),
+                         ::testing::Values(LessonCase{1, 0}, LessonCase{2, 0}, LessonCase{3, 0},
+                                           LessonCase{4, 5}, LessonCase{5, 3}, LessonCase{6, 3},
+                                           LessonCase{7, 15}),
                          [](const auto& info) { return "Lesson" + std::to_string(info.param.lesson); });
 
 TEST(DrivingLevels, TheStartIsReportedWithTheLessonNumber) {

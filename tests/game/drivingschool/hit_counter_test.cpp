@@ -60,7 +60,6 @@ public:
     HitCounter* counter = nullptr;
 };
 
-
 class HitAllowance : public ::testing::TestWithParam<int> {};
 
 TEST_P(HitAllowance, CountsDownToZeroAndTheNextStrikeFails) {
@@ -160,7 +159,8 @@ TEST(HitCounter, ShowsIconsAndFailsThroughTheLicenceInTheCraneLicenceScene) {
     s.Enable(3);
     auto icons = [&] {
         std::string on;
-        for (int i = 0; i < 5; ++i) on += s.scene.Object("/Icons/I" + std::to_string(i))->activeSelf() ? '1' : '0';
+        for (int i = 0; i < 5; ++i)
+            on += s.scene.Object("/Icons/I" + std::to_string(i))->activeSelf() ? '1' : '0';
         return on;
     };
     EXPECT_EQ(icons(), "11100");
@@ -183,7 +183,8 @@ TEST(HitCounter, AVehicleDrivingIntoAConeIsAStrike) {
                       "HitCounter": {"Hits": 3, "Counter": "/Counter:Text"}}},
       {"template": "TrafficCone", "name": "Cone", "transform": {"position": [0, 0, 4]}},
       {"name": "Counter", "components": {"Text": {}}}
-    ]})", "mode10DrivingSchool"));
+    ]})",
+                                   "mode10DrivingSchool"));
     auto* car = scene.Script<Rigidbody>("/Car");
     car->SetVelocity({0, 0, 4});
     scene.Frames(60);
