@@ -59,6 +59,18 @@ void CallAdvert(std::string_view manager, std::string_view method) {
     CallIfPresent(FindLiveByClass(manager), method, {}, manager);
 }
 
+// The lesson's high view: the camera `distance` metres behind and `height` metres above the
+// forklift, looking down at it so that it sits `pitch` degrees below the centre of the picture.
+// The chase camera tilts by its own pitch and backs off along its view, so the pose is converted
+// to its terms; its own pitch of 10 from 10 m up would leave the forklift below the picture.
+void SetHighChaseView(VehicleCamera& cam, float distance, float height, float pitch) {
+    const float tilt = Mathf::Atan2(height, distance) * Mathf::Rad2Deg - pitch;
+    const float along = distance / Mathf::Cos(tilt * Mathf::Deg2Rad);
+    cam.tpsPitch = tilt;
+    cam.tpsDistance = along;
+    cam.tpsHeight = height - along * Mathf::Sin(tilt * Mathf::Deg2Rad);
+}
+
 // Allowance of strikes per lesson; 0 leaves the counter off.
 int HitAllowance(int lesson) {
     switch (lesson) {
@@ -119,11 +131,7 @@ Coroutine DrivingLevels::LevelSelect() {
         Show(BackCam);
         Show(BackCamRender);
         co_await WaitForSeconds(1);
-        if (auto* cam = FindObjectOfType<VehicleCamera>()) {
-            cam->tpsDistance = 12;
-            cam->tpsHeight = 10;
-            cam->tpsPitch = 10;
-        }
+        if (auto* cam = FindObjectOfType<VehicleCamera>()) SetHighChaseView(*cam, 12, 10, 10);
         CallAdvert(kBannerManager, "HideBanner");
     }
     SceneManager::LoadScene(scenes::DrivingSchoolLevel(lesson), LoadSceneMode::Additive);

@@ -91,8 +91,16 @@ TEST_P(LessonStart, AddsTheCourseSetsTheAllowanceAndPlacesTheForkliftAtItsSpawnP
     EXPECT_EQ(s.Shown("/ForkLift/BackCam"), c.lesson == 7);
     EXPECT_EQ(s.Shown("/Canvas/BackCamRender"), c.lesson == 7);
     auto* cam = s.scene.Script<VehicleCamera>("/Camera");
-    EXPECT_FLOAT_EQ(cam->tpsDistance, c.lesson == 7 ? 12.f : 9.f);
-    EXPECT_FLOAT_EQ(cam->tpsHeight, c.lesson == 7 ? 10.f : 3.5f);
+    if (c.lesson == 7) {
+        // 12 m behind and 10 m above the forklift, which sits 10 degrees below the centre.
+        const float tilt = cam->tpsPitch * Mathf::Deg2Rad;
+        EXPECT_NEAR(cam->tpsDistance * Mathf::Cos(tilt), 12, 1e-3);
+        EXPECT_NEAR(cam->tpsHeight + cam->tpsDistance * Mathf::Sin(tilt), 10, 1e-3);
+        EXPECT_NEAR(Mathf::Atan2(10, 12) * Mathf::Rad2Deg - cam->tpsPitch, 10, 1e-3);
+    } else {
+        EXPECT_FLOAT_EQ(cam->tpsDistance, 9);
+        EXPECT_FLOAT_EQ(cam->tpsHeight, 3.5f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DrivingSchool, LessonStart,
