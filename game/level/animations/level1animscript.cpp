@@ -87,6 +87,10 @@ Coroutine level1animscript::animstart() {
     }
     SetEnabled(animTruckobj, true);
     co_await WaitForSeconds(0.5f);
+    // The level places its vehicle, with its panels, in these first frames; the player has no
+    // controls until the flight ends.
+    Hide(vdx_ctrls);
+    Hide(ExvtCtrl);
 
     GamanagerScript* gm = GMscript.get();
     if (const std::optional<Flight> flight = gm ? FlightFor(*gm) : std::nullopt) {

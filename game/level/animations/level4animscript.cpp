@@ -43,6 +43,10 @@ Coroutine level4animscript::animstart() {
     }
     SetEnabled(animTruckobj, true);
     co_await WaitForSeconds(0.5f);
+    // The level places its vehicle, with its panels, in these first frames; the player has no
+    // controls until the flight ends.
+    Hide(vdx_ctrls);
+    Hide(ExvtCtrl);
 
     if (levelCamPos)
         if (auto* a = levelCamPos->GetComponent<Animator>()) a->SetEnabled(true);

@@ -187,6 +187,39 @@ TEST_F(IntroFlight, TheFixedIntroFliesSevenSeconds) {
     EXPECT_TRUE(Tutorial());
 }
 
+TEST_F(IntroFlight, HouseLevelTwoOpensWithTheFlightOverThePlot) {
+    Select(Mode::HouseConstruction, 2);
+    ASSERT_TRUE(scenes().LoadNow(2).ok);
+    level1animscript* intro = nullptr;
+    for (int i = 0; i < 10 && !intro; ++i) {
+        world.Step();
+        intro = FindObjectOfType<level1animscript>();
+    }
+    ASSERT_NE(intro, nullptr) << "the level carries its intro";
+    world.Advance(0.3f);
+    Transform* mount = At("/mode8lvl2/IntroFlight/CamPos")->transform();
+    EXPECT_EQ(Cam()->transform()->parent(), mount);
+    EXPECT_FALSE(Cam()->enabled());
+    EXPECT_TRUE(intro->animTruckobj->enabled()) << "the truck drives past";
+    const Vector3 start = mount->position();
+    world.Advance(1.5f);
+    EXPECT_GT(Vector3::Distance(mount->position(), start), 5.0f) << "the mount flies its path";
+    EXPECT_FALSE(Shown(gm().VdxCtrls)) << "no controls during the flight, though the vehicle came meanwhile";
+    EXPECT_FALSE(Shown(gm().ExcavatorCtrls));
+
+    world.Advance(3.5f);  // 0.5 s set-up and 4.5 s of flight
+    EXPECT_NE(Cam()->transform()->parent(), mount);
+    EXPECT_TRUE(Cam()->enabled());
+    EXPECT_FALSE(ActiveSelf("/mode8lvl2/IntroFlight/CamPos"));
+    EXPECT_TRUE(Shown(gm().VdxCtrls));
+    EXPECT_TRUE(Cam()->gameObject()->activeInHierarchy()) << "the level's own cut scene ended too";
+    // Not an excavator mode: the equipment panel waits for the level's customization hint.
+    EXPECT_FALSE(Shown(gm().ExcavatorCtrls));
+    EXPECT_TRUE(Shown(gm().Customizebtn));
+    gm().customTutOFF();
+    EXPECT_TRUE(Shown(gm().ExcavatorCtrls));
+}
+
 TEST(GlowyMatScriptTest, BlinksGreenAndYellowOnItsOwnMaterialUntilDisabled) {
     World world;
     world.MakeCurrent();
