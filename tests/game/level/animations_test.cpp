@@ -220,6 +220,23 @@ TEST_F(IntroFlight, HouseLevelTwoOpensWithTheFlightOverThePlot) {
     EXPECT_TRUE(Shown(gm().ExcavatorCtrls));
 }
 
+TEST_F(IntroFlight, HouseLevelOnesPlotArrowBlinks) {
+    Play(Mode::HouseConstruction, 1);
+    GameObject* head = At("/mode8lvl1/PlotArrow/Head");
+    ASSERT_NE(head, nullptr);
+    auto* glow = head->GetComponent<glowy_mat_script>();
+    ASSERT_NE(glow, nullptr);
+    bool green = false, yellow = false;
+    for (int i = 0; i < 8; ++i) {
+        world.Advance(0.25f);
+        ASSERT_TRUE(glow->myMatiral);
+        green |= glow->myMatiral->color.b == glowy_mat_script::kGreen.b && glow->myMatiral->color.r == 0;
+        yellow |= glow->myMatiral->color.b == glowy_mat_script::kYellow.b;
+    }
+    EXPECT_TRUE(green);
+    EXPECT_TRUE(yellow);
+}
+
 TEST(GlowyMatScriptTest, BlinksGreenAndYellowOnItsOwnMaterialUntilDisabled) {
     World world;
     world.MakeCurrent();
