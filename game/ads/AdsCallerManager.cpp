@@ -87,6 +87,12 @@ void GrantUnlockRequest() {
     PlayerPrefs::SetInt(k::LevelUnlockRequest, 0);
 }
 
+// An answer to a request that a newer one replaced: the advert is not kept.
+void DropStale(AdId id) {
+    if (id == 0) return;
+    if (AdvertService* ads = MobileAds::service()) ads->Destroy(id);
+}
+
 std::string ErrorText(const std::optional<AdError>& e) {
     return e ? e->message : std::string("unknown error");
 }
@@ -212,7 +218,10 @@ void AdsCallerManager::RequestInterstitial() {
     Ref<AdsCallerManager> self = this;
     ads->Load(AdFormat::Interstitial, InterstitialId, [self, request](AdId id, std::optional<AdError> error) {
         AdsCallerManager* m = self.get();
-        if (!m || request != m->interstitialRequest_) return;
+        if (!m || request != m->interstitialRequest_) {
+            DropStale(id);
+            return;
+        }
         if (error || id == 0) {
             Log().error("interstitial ad failed to load an ad with error : {}", ErrorText(error));
             return;
@@ -267,7 +276,10 @@ void AdsCallerManager::RequestRewardedAd() {
     Ref<AdsCallerManager> self = this;
     ads->Load(AdFormat::Rewarded, RewardedId, [self, request](AdId id, std::optional<AdError> error) {
         AdsCallerManager* m = self.get();
-        if (!m || request != m->rewardedRequest_) return;
+        if (!m || request != m->rewardedRequest_) {
+            DropStale(id);
+            return;
+        }
         if (error || id == 0) {
             Log().error("Rewarded interstitial ad failed to load with error: {}", ErrorText(error));
             return;
@@ -359,7 +371,10 @@ void AdsCallerManager::RequestAppOpenAd() {
     Ref<AdsCallerManager> self = this;
     ads->Load(AdFormat::AppOpen, AppOpenId, [self, request](AdId id, std::optional<AdError> error) {
         AdsCallerManager* m = self.get();
-        if (!m || request != m->appOpenRequest_) return;
+        if (!m || request != m->appOpenRequest_) {
+            DropStale(id);
+            return;
+        }
         if (error || id == 0) {
             Log().error("App open ad failed to load with error: {}", ErrorText(error));
             return;
