@@ -65,12 +65,12 @@ PIECE_KINDS = {
     "RoadPaver": ("RoadPaver", {}),
     # to be painted: a narrow orange centre line that fades to white
     "line": ("RoadPaver", {"/Marking": {"transform": {"position": [0, 0.05, 0], "rotation": [90, 0, 0],
-                                                      "scale": [0.3, 2.0, 1]}}}),
+                                                      "scale": [7.5, 50, 1]}}}),
     # to be drilled: the orange crack mark (child 2) shows; the drilled patch (child 0) is off
     "RoadDrill": ("RoadDrill", {"/Marking": {"SpriteRenderer": {"enabled": False, "color": "#3A3430FF",
                                                                  "sortingOrder": 1}},
                                 "/Marking2": {"transform": {"position": [0, 0.05, 0], "rotation": [90, 0, 0],
-                                                            "scale": [2.6, 2.0, 1]},
+                                                            "scale": [65, 50, 1]},
                                               "SpriteRenderer": {"enabled": True, "color": "#F08C1EFF"}}}),
     # drilled already (level 5): the patch and the rubble show
     "drilled": ("RoadDrill", {"/Marking": {"SpriteRenderer": {"color": "#3A3430FF"}},
