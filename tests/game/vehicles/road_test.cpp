@@ -363,6 +363,18 @@ TEST_F(RoadZones, CheckpointsOpenOneAfterAnotherUpToTheFinish) {
     EXPECT_TRUE(ActiveSelf("/Canvas/TaskCompletePanel"));
 }
 
+TEST_F(RoadZones, InLevelOneTheStonesComingDownTheSlopeCrackTheRoad) {
+    Open(1);
+    auto* road = world.FindObjectOfType<RoadConstruction>();
+    ASSERT_NE(road, nullptr);
+    EXPECT_TRUE(ActiveSelf("/RoadConstructionMode/Rocksfall"));
+    EXPECT_TRUE(ActiveSelf("/RoadConstructionMode/Landslidesollider"));
+    auto* seg = At("/RoadConstructionMode/Road/Seg8")->GetComponent<engine::MeshRenderer>();
+    EXPECT_EQ(seg->sharedMaterial.get(), road->RoadFixed.get());
+    world.RunFrames(60 * 5);
+    EXPECT_EQ(seg->sharedMaterial.get(), road->RoadDamage.get());
+}
+
 // Every road level scene names its machine and its goal, and has a zone that ends it.
 class RoadLevels : public leveltest::LevelWorld, public ::testing::WithParamInterface<int> {};
 
