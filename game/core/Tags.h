@@ -33,6 +33,12 @@ inline constexpr T downbucket = "downbucket";
 inline constexpr T ConstructionLoader = "ConstructionLoader";
 inline constexpr T RoadDrill = "RoadDrill";
 
+// Road construction.
+inline constexpr T RoadPaver = "RoadPaver";
+inline constexpr T levelfinish = "levelfinish";
+inline constexpr T LandSlideSide = "LandSlideSide";
+inline constexpr T LandSlideSide2 = "LandSlideSide2";
+
 // Forklift and crane.
 inline constexpr T ForkTrigger = "ForkTrigger";
 inline constexpr T liftpallet = "liftpallet";
@@ -53,13 +59,14 @@ inline constexpr T Music = "Music";
 
 /// Every tag above; a new tag goes in both places.
 inline constexpr std::array All = {
-    Untagged,    Player,      MainCamera,   Respawn,       sand,
-    stone,       newstones,   dropsand,     debris,        debris1,
-    debrisdrop1, debrisdrop2, Bucket,       ExcuvatorTag,  ExcHand,
-    StonerPlus,  picktrig,    droptrig,     downbucket,    ConstructionLoader,
-    RoadDrill,   ForkTrigger, liftpallet,   forkcamtrig,   Destination,
-    craneHook,   Target,      finishpoint,  DrivingFinish, CamangleChange,
-    Traffic,     traffictrig, EnterVehicle, glow,          Music,
+    Untagged,    Player,      MainCamera,    Respawn,        sand,
+    stone,       newstones,   dropsand,      debris,         debris1,
+    debrisdrop1, debrisdrop2, Bucket,        ExcuvatorTag,   ExcHand,
+    StonerPlus,  picktrig,    droptrig,      downbucket,     ConstructionLoader,
+    RoadDrill,   ForkTrigger, liftpallet,    forkcamtrig,    Destination,
+    craneHook,   Target,      finishpoint,   DrivingFinish,  CamangleChange,
+    Traffic,     traffictrig, EnterVehicle,  glow,           Music,
+    RoadPaver,   levelfinish, LandSlideSide, LandSlideSide2,
 };
 
 }  // namespace game::tags

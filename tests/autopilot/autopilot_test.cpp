@@ -33,6 +33,8 @@ const std::vector<ModeLevels>& Table() {
         {3, Range(1, 17), 600},  // forklift
         {4, Range(1, 16), 600},  // loader
         {6, Range(1, 17), 600},  // steering loader
+        // road construction
+        {11, Range(1, 16), 240},
     };
     return t;
 }
