@@ -409,7 +409,7 @@ def board(level, title, pic, cols, rows):
                      "RectTransform": {"anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [480, -108], "sizeDelta": [760, 44]},
                      "Text": {"text": goal, "fontSize": 24}}}
              ]},
-            {"name": "Guide", "transform": {"position": [PIC_CENTRE[0], PIC_CENTRE[1], 0.2]},
+            {"name": "Guide", "transform": {"position": [PIC_CENTRE[0], PIC_CENTRE[1], 0]},
              "components": {"SpriteRenderer": {"sprite": f"asset:puzzle/l{level}_guide"}}},
             {"name": "Slots", "transform": {"position": [PIC_CENTRE[0], PIC_CENTRE[1], 0]},
              "children": [{"repeat": {"rows": slots, "template": "PuzzleSlot", "name": "{name}",
@@ -500,10 +500,19 @@ def scene_doc(counts):
     pictures = [{"name": f"Picture{lv}", "active": False,
                  "components": {"RectTransform": {"anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [480, -400], "sizeDelta": [PIC_W, PIC_H]},
                                 "Image": {"sprite": f"asset:puzzle/l{lv}_full", "raycastTarget": False}}} for lv, *_ in LEVELS]
-    panel_buttons = lambda rows: [  # noqa: E731
-        {"template": "UiButton", "name": name,
-         "overrides": {"RectTransform": {"anchoredPosition": [0, y]}, "/Label": {"Text": {"text": label}},
-                       "Button": {"onClick": calls}}} for name, label, y, calls in rows]
+    # Escape presses the pause button and, on the pause panel, Resume.
+    back_keys = {"UiKeyBinding": {"key": "Escape"}}
+
+    def panel_buttons(rows):
+        out = []
+        for name, label, y, calls in rows:
+            b = {"template": "UiButton", "name": name,
+                 "overrides": {"RectTransform": {"anchoredPosition": [0, y]}, "/Label": {"Text": {"text": label}},
+                               "Button": {"onClick": calls}}}
+            if name == "Resume":
+                b["components"] = back_keys
+            out.append(b)
+        return out
     mgr = {"target": "/PuzzleManager", "component": "PuzzleLevelManager"}
 
     def call(method, arg=None):
@@ -542,7 +551,7 @@ def scene_doc(counts):
              "components": {"RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                             "Canvas": {"sortingOrder": 10}, "UiFocusNavigation": {}},
              "children": [
-                 {"template": "UiButton", "name": "PauseButton",
+                 {"template": "UiButton", "name": "PauseButton", "components": back_keys,
                   "overrides": {"RectTransform": {"anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [75, -45], "sizeDelta": [110, 56]},
                                 "/Label": {"Text": {"text": "Pause", "fontSize": 26}},
                                 "Button": {"onClick": [call("Pause", True)]}}},
