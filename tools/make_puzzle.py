@@ -613,13 +613,38 @@ def outputs():
     return files
 
 
+def png_pixels(data):
+    """Header and decompressed pixel rows: another zlib may pack the same image differently."""
+    pos, header, idat = 8, b"", b""
+    while pos + 8 <= len(data):
+        (size,) = struct.unpack(">I", data[pos:pos + 4])
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + size]
+        if kind == b"IHDR":
+            header = body
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + size
+    try:
+        return header, zlib.decompress(idat)
+    except zlib.error:
+        return header, None
+
+
+def same(rel, old, new):
+    if old is None:
+        return False
+    if rel.endswith(".png"):
+        return png_pixels(old) == png_pixels(new)
+    return old == new
+
+
 def main():
     check = "--check" in sys.argv[1:]
     stale = []
     for rel, data in outputs().items():
         path = os.path.join(CONTENT, rel)
         old = open(path, "rb").read() if os.path.exists(path) else None
-        if old == data:
+        if same(rel, old, data):
             continue
         if check:
             stale.append(rel)
