@@ -18,25 +18,25 @@ ORIGIN_Z = -100
 RAMP_LENGTH = 6.986  # the Ramp template's run and rise
 RAMP_RISE = 1.742
 # A leg's items: ("ramp", distance along the leg, stunt tag), ("deck", distance, length, width),
-# ("traffic", distance, cars). Distances from the leg's start.
+# ("traffic", distance, cars, their speed in m/s). Distances from the leg's start.
 COURSES = [
     # points, lane width, items by leg, instruction
     ([(0, 60)], 12, {}, "Drive through the finish gate"),
     ([(0, 40), (25, 75)], 11, {}, "Follow the cones to the finish"),
     ([(0, 90)], 11, {0: [("ramp", 30, "stunt1")]}, "Jump the ramp and spin in the air"),
     ([(0, 50), (-30, 85), (-30, 135)], 10, {2: [("ramp", 12, "stunt2")]}, "Round the bend, then jump"),
-    ([(0, 70), (30, 100), (30, 150)], 10, {0: [("traffic", 35, 2)], 2: [("ramp", 10, "stunt1")]},
+    ([(0, 70), (30, 100), (30, 150)], 10, {0: [("traffic", 35, 2, 6)], 2: [("ramp", 10, "stunt1")]},
      "Mind the traffic, then jump"),
     ([(0, 30), (0, 100), (-25, 130)], 10, {1: [("deck", 8, 34, 5.0)]}, "Cross the raised deck without falling"),
-    ([(0, 60), (35, 95), (35, 160)], 9, {0: [("ramp", 15, "stunt3")], 2: [("traffic", 30, 2)]},
+    ([(0, 60), (35, 95), (35, 160)], 9, {0: [("ramp", 15, "stunt3")], 2: [("traffic", 30, 2, 6)]},
      "Roll over the ramp and cross the road"),
     ([(0, 50), (-30, 80), (-30, 145), (0, 175)], 9, {0: [("ramp", 12, "stunt2")], 2: [("deck", 10, 36, 4.5)]},
      "Jump, then keep to the narrow deck"),
     ([(0, 40), (0, 130), (40, 160), (40, 210)], 8,
-     {1: [("traffic", 18, 2), ("deck", 40, 28, 4.5)], 3: [("ramp", 12, "stunt1")]},
+     {1: [("traffic", 18, 2, 7), ("deck", 40, 28, 4.5)], 3: [("ramp", 12, "stunt1")]},
      "Traffic, a deck and a jump: reach the finish"),
     ([(0, 55), (-35, 85), (-35, 165), (10, 195), (10, 235)], 8,
-     {0: [("ramp", 14, "stunt3")], 2: [("traffic", 18, 3), ("deck", 42, 26, 4.5)], 4: [("ramp", 10, "stunt2")]},
+     {0: [("ramp", 14, "stunt3")], 2: [("traffic", 18, 2, 8.5), ("deck", 42, 26, 4.5)], 4: [("ramp", 10, "stunt2")]},
      "The full course: roll, traffic, deck and spin"),
 ]
 
@@ -100,23 +100,26 @@ def leg_objects(n, leg, items, width):
                              "transform": {"position": [r(x), 0, r(z)], "rotation": [0, r(leg.yaw), 0],
                                            "scale": [5, 1, r(span)]}})
         elif kind == "traffic":
-            cars = item[2]
+            cars, car_speed = item[2], item[3]
             x, z = leg.at(d)
             half = 30
-            loop = [(-half, -2.5), (half, -2.5), (half, 2.5), (-half, 2.5)]
+            # Two lanes 6 m apart, rounded at the ends, so that oncoming cars pass clear of each
+            # other's slanted sensor rays.
+            loop = [(-half, -3), (half, -3), (half + 3, 0), (half, 3), (-half, 3), (-half - 3, 0)]
             # Cars spread round the loop, each heading for the point after it.
-            perimeter = 4 * half + 10
+            perimeter = 4 * half + 12
             placed = []
             for c in range(cars):
                 s = perimeter * c / cars
                 if s < 2 * half:
-                    pos, yaw, nxt = (-half + s, -2.5), 90, 1
+                    pos, yaw, nxt = (-half + s, -3), 90, 1
                 else:
-                    s -= 2 * half + 5
-                    pos, yaw, nxt = (half - max(s, 0), 2.5), -90, 3
+                    s -= 2 * half + 6
+                    pos, yaw, nxt = (half - max(s, 0), 3), -90, 4
                 placed.append({"template": "TrafficCar", "name": f"Car{c + 1}",
                                "transform": {"position": [r(pos[0]), 0, r(pos[1])], "rotation": [0, yaw, 0]},
-                               "overrides": {"AIMovement": {"PathGroup": "../../Path", "intAICounter": nxt}}})
+                               "overrides": {"AIMovement": {"PathGroup": "../../Path", "intAICounter": nxt,
+                                                             "speed": car_speed}}})
             objs.append({"template": "TrafficZone", "name": name,
                          "transform": {"position": [r(x), 0, r(z)], "rotation": [0, r(leg.yaw), 0]},
                          "overrides": {"BoxCollider": {"size": [2 * half + 6, 6, 36]},

@@ -35,6 +35,8 @@ game::Mode ModeOfNumber(int m) {
             return game::Mode::SteerLoader;
         case 7:
             return game::Mode::SteerExcavator;
+        case 12:
+            return game::Mode::Stunt;
         default:
             return game::Mode::AutoExcavator;
     }
