@@ -127,7 +127,7 @@ def leg_objects(n, leg, items, width):
                                                               for i, (px, pz) in enumerate(loop)]},
                                        "/Cars": {"children": placed}},
                          "children": [{"template": "Marking", "name": "Road",
-                                       "transform": {"position": [0, 0.012, 0], "scale": [2 * half + 10, 0.02, 10]},
+                                       "transform": {"position": [0, 0.04, 0], "scale": [2 * half + 10, 0.08, 10]},
                                        "overrides": {"MeshRenderer": {"sharedMaterial": "asset:asphalt"}}}]})
     # Cones along both edges of the lane, where nothing else stands.
     blocked = [item_extent(i) for i in items]
@@ -173,7 +173,10 @@ def level(n, row):
                      "transform": {"position": [last.b[0], 0, last.b[1]], "rotation": [0, r(last.yaw), 0]}})
     doc = {"objects": [{"template": "LevelData", "name": name, "transform": {"position": [0, 0, ORIGIN_Z]},
                         "overrides": {"levelData": data, "/SpawnPoint": {"transform": {"position": [0, 1.2, 0]}}},
-                        "children": children}]}
+                        "children": children},
+                       # The countdown runs unseen in this mode, so the goal says how long there is.
+                       {"template": "GoalBanner", "name": "Goal",
+                        "overrides": {"/Panel/Text": {"Text": {"text": f"{text} ({seconds} s)"}}}}]}
     return name, f"Stunt, level {n}: {text.lower()}", doc
 
 
