@@ -152,8 +152,8 @@ def level(n, row):
     legs = [Leg(a, b) for a, b in zip(pts, pts[1:])]
     course_len = sum(leg.length for leg in legs)
     crossings = sum(1 for its in items.values() for i in its if i[0] == "traffic")
-    # A careful drive at about 4 m/s, a wait at each road, and half a minute to spare.
-    seconds = int(round(course_len / 4 + 20 * crossings + 30, -1))
+    # A careful drive at about 4 m/s, a wait at each road, and 40 s to spare; a minute at least.
+    seconds = max(60, int(round(course_len / 4 + 20 * crossings + 40, -1)))
     name = f"mode12lvl{n}"
     respawn = [{"name": "Respawn1", "transform": {"position": [0, 1.2, 0]}}]
     for k, leg in enumerate(legs):
