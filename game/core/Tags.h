@@ -63,18 +63,19 @@ inline constexpr T stunt6 = "stunt6";
 inline constexpr T stuntlevelfinish = "stuntlevelfinish";
 
 /// Every tag above; a new tag goes in both places.
+// Rows are kept as written, so that a new row merges without reflowing the others.
+// clang-format off
 inline constexpr std::array All = {
-    Untagged,      Player,         MainCamera,  Respawn,
-    sand,          stone,          newstones,   dropsand,
-    debris,        debris1,        debrisdrop1, debrisdrop2,
-    Bucket,        ExcuvatorTag,   ExcHand,     StonerPlus,
-    picktrig,      droptrig,       downbucket,  ConstructionLoader,
-    RoadDrill,     ForkTrigger,    liftpallet,  forkcamtrig,
-    Destination,   craneHook,      Target,      finishpoint,
-    DrivingFinish, CamangleChange, Traffic,     traffictrig,
-    EnterVehicle,  glow,           Music,       Respawn2,
-    Respawn3,      stunt1,         stunt2,      stunt3,
-    stunt4,        stunt5,         stunt6,      stuntlevelfinish,
+    Untagged,    Player,      MainCamera,   Respawn,       sand,
+    stone,       newstones,   dropsand,     debris,        debris1,
+    debrisdrop1, debrisdrop2, Bucket,       ExcuvatorTag,  ExcHand,
+    StonerPlus,  picktrig,    droptrig,     downbucket,    ConstructionLoader,
+    RoadDrill,   ForkTrigger, liftpallet,   forkcamtrig,   Destination,
+    craneHook,   Target,      finishpoint,  DrivingFinish, CamangleChange,
+    Traffic,     traffictrig, EnterVehicle, glow,          Music,
+    Respawn2,    Respawn3,    stunt1,       stunt2,        stunt3,
+    stunt4,      stunt5,      stunt6,       stuntlevelfinish,
 };
+// clang-format on
 
 }  // namespace game::tags
