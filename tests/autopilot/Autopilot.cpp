@@ -37,6 +37,8 @@ game::Mode ModeOfNumber(int m) {
             return game::Mode::SteerExcavator;
         case 11:
             return game::Mode::RoadConstruction;
+        case 12:
+            return game::Mode::Stunt;
         default:
             return game::Mode::AutoExcavator;
     }
