@@ -13,8 +13,6 @@ CSIM_REFLECT(loaderpickarrows) {
     CSIM_FIELD(debris);
 }
 
-CSIM_REFLECT(buketbooltrue) {}
-
 void loaderpickarrows::Start() {
     GMScript = FindObjectOfType<GamanagerScript>();
 }
@@ -37,10 +35,6 @@ void loaderpickarrows::OnTriggerEnter(Collider* other) {
     }
     if (other->CompareTag(tags::RoadDrill) && gm && gm->roadconstructionMode == 1 && gm->levelselected == 5)
         for (auto& d : debris) Show(d);
-}
-
-void buketbooltrue::OnTriggerEnter(Collider* other) {
-    if (other->CompareTag(tags::Player)) loaderstonecounter::StoneFullTrench_1_bool = true;
 }
 
 }  // namespace game

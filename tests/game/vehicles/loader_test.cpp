@@ -8,6 +8,7 @@
 #include "game/vehicles/loader/BulldozerMobileControls.h"
 #include "game/vehicles/loader/CatterpillarBladeMove.h"
 #include "game/vehicles/loader/CatterpillarBladeRotation.h"
+#include "game/vehicles/loader/LoaderCollect.h"
 #include "game/vehicles/loader/loaderpickarrows.h"
 #include "game/vehicles/loader/loaderstonecounter.h"
 #include "support/SceneFixture.h"
@@ -233,6 +234,41 @@ TEST_F(LoaderCounters, FirstTrenchReportsFullAtThirtyTwoAndIgnoresMore) {
     counter->OnTriggerEnter(Stone(3, "NewStones"));
     EXPECT_EQ(counter->countstones, 32);
 }
+
+// Road level 5: a drilled piece the loader meets shows its cleared marking; nothing else changes.
+struct CollectCase {
+    int level;
+    const char* tag;
+    bool cleared;
+};
+class LoaderCollectTable : public leveltest::LevelWorld, public ::testing::WithParamInterface<CollectCase> {};
+
+TEST_P(LoaderCollectTable, OnlyADrilledPieceInLevelFiveIsCleared) {
+    const CollectCase c = GetParam();
+    Play(Mode::RoadConstruction, c.level);
+    auto r = scenes().LoadFromString(R"({"objects": [
+      {"name": "Collector", "components": {"BoxCollider": {"isTrigger": true}, "LoaderCollect": {}}},
+      {"name": "Piece", "tag": ")" + std::string(c.tag) +
+                                         R"(", "components": {"BoxCollider": {"isTrigger": true}},
+       "children": [{"name": "Marking", "components": {"SpriteRenderer": {}}},
+                    {"name": "Drilled"},
+                    {"name": "Marking2", "components": {"SpriteRenderer": {"enabled": false}}}]}
+    ]})",
+                                     "Collect.json", engine::LoadSceneMode::Additive);
+    ASSERT_TRUE(r.ok) << r.ErrorText();
+    world.RunFrames(2);
+    auto* collect = At("/Collector")->GetComponent<LoaderCollect>();
+    ASSERT_NE(collect->GMScript.get(), nullptr);
+    collect->OnTriggerEnter(At("/Piece")->GetComponent<engine::Collider>());
+    EXPECT_EQ(At("/Piece/Marking")->GetComponent<engine::SpriteRenderer>()->enabled(), !c.cleared);
+    EXPECT_EQ(ActiveSelf("/Piece/Drilled"), !c.cleared);
+    EXPECT_EQ(At("/Piece/Marking2")->GetComponent<engine::SpriteRenderer>()->enabled(), c.cleared);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loader, LoaderCollectTable,
+                         ::testing::Values(CollectCase{5, "RoadDrill", true},
+                                           CollectCase{4, "RoadDrill", false},
+                                           CollectCase{5, "RoadPaver", false}));
 
 }  // namespace
 }  // namespace game
