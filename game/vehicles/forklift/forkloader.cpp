@@ -6,9 +6,4 @@ CSIM_REFLECT(forkloader) {
     CSIM_FIELD(forktrigr);
 }
 
-CSIM_REFLECT(palletpickdropdata) {
-    CSIM_FIELD(forkliftPos);
-    CSIM_FIELD(loadpalletontruck);
-}
-
 }  // namespace game

@@ -10,12 +10,4 @@ public:
     engine::Ref<engine::GameObject> forktrigr;
 };
 
-/// A pallet slot's data for the forklift tutorial.
-class palletpickdropdata : public engine::Behaviour {
-    CSIM_CLASS(palletpickdropdata, engine::Behaviour)
-public:
-    engine::Ref<engine::Transform> forkliftPos;
-    bool loadpalletontruck = false;
-};
-
 }  // namespace game
