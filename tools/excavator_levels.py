@@ -8,6 +8,8 @@ import math
 import pathlib
 import sys
 
+from generated import write_all
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TABLE = ROOT / "tools" / "excavator_levels.json"
 OUT = ROOT / "content" / "scenes" / "levels"
@@ -119,24 +121,15 @@ def scene(mode, number, row, mode_def, radius):
 
 
 def main():
-    check = "--check" in sys.argv[1:]
     table = json.loads(TABLE.read_text())
-    stale = []
-    for mode, mode_def in table["modes"].items():
-        for number, row in enumerate(mode_def["levels"], start=1):
-            name, text = scene(mode, number, row, mode_def, table["radius"])
-            path = OUT / f"{name}.json"
-            if path.exists() and path.read_text() == text:
-                continue
-            if check:
-                stale.append(path.name)
-            else:
-                path.write_text(text)
-    if stale:
-        print("out of date (run tools/excavator_levels.py):", " ".join(stale))
-        return 1
-    return 0
 
+    def files():
+        for mode, mode_def in table["modes"].items():
+            for number, row in enumerate(mode_def["levels"], start=1):
+                name, text = scene(mode, number, row, mode_def, table["radius"])
+                yield OUT / f"{name}.json", text
+
+    return write_all(files(), "tools/excavator_levels.py")
 
 if __name__ == "__main__":
     sys.exit(main())
