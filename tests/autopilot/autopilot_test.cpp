@@ -33,6 +33,7 @@ const std::vector<ModeLevels>& Table() {
         {3, Range(1, 17), 600},  // forklift
         {4, Range(1, 16), 600},  // loader
         {6, Range(1, 17), 600},  // steering loader
+        {5, Range(1, 9), 400},   // crane
     };
     return t;
 }
