@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the crane (mode 5) level scenes from the level table below. Each level lists its loads
 and where each goes; the structures come from content/templates/crane/* (CraneLoad, CraneDrop)
-and the shared Arrow and Block templates.
+CraneArrow) and the shared Block template.
 
 The loads come one at a time: lifting load i shows its marked place, setting it down there shows
 load i + 1, and setting the last one down completes the level.
@@ -38,7 +38,7 @@ LEVELS = [
      "Four blocks onto their plinths before the time runs out"),
 ]
 
-ARROW_ABOVE = 3.5  # metres above a load's top or a place's surface
+ARROW_ABOVE = 1.5  # metres from a load's top or a place's surface to the arrow's tip
 
 
 def at(radius, bearing):
@@ -90,7 +90,7 @@ def level(n, row):
                                           active(f"{root}/DropArrow{i}", True),
                                           manager("cranchangeTarget", f"{root}/Drop{i}")],
                              "onDrop": on_drop}}})
-        children.append({"template": "Arrow", "name": f"PickArrow{i}", "active": i == 1,
+        children.append({"template": "CraneArrow", "name": f"PickArrow{i}", "active": i == 1,
                          "transform": {"position": [lx, 1.3 + ARROW_ABOVE, lz]}})
         if h:
             children.append({"template": "Block", "name": f"Plinth{i}",
@@ -98,7 +98,7 @@ def level(n, row):
                              "overrides": {"MeshRenderer": {"sharedMaterial": "asset:concrete"}}})
         children.append({"template": "CraneDrop", "name": f"Drop{i}", "tag": f"craneDrop{i}",
                          "transform": {"position": [px, h, pz], "rotation": [0, pb, 0]}})
-        children.append({"template": "Arrow", "name": f"DropArrow{i}", "active": False,
+        children.append({"template": "CraneArrow", "name": f"DropArrow{i}", "active": False,
                          "transform": {"position": [px, h + ARROW_ABOVE, pz]}})
     return name, {"objects": [{"template": "LevelData", "name": name,
                                "overrides": {"levelData": data, "/SpawnPoint": {"transform": {"position": [0, 0.6, 0]}}},
