@@ -335,5 +335,32 @@ TEST_F(CraneLevel, OperatingStartsTheCraneAndTheCameraCyclesItsViewpoints) {
     EXPECT_EQ(cam->parent(), nullptr);
 }
 
+TEST_F(CraneLevel, LoadsComeOneAtATimeAndEachGoesOnlyToItsOwnPlace) {
+    Play(Mode::Crane, 3);
+    auto* hook = world.FindObjectOfType<MobileCraneController>()->hook->GetComponent<engine::Collider>();
+    auto* load1 = At("/mode5lvl3/Load1")->GetComponent<CranePickable>();
+    auto* load2 = At("/mode5lvl3/Load2")->GetComponent<CranePickable>();
+    auto* drop1 = At("/mode5lvl3/Drop1")->GetComponent<engine::Collider>();
+    auto* drop2 = At("/mode5lvl3/Drop2")->GetComponent<engine::Collider>();
+    EXPECT_FALSE(ActiveSelf("/mode5lvl3/Load2"));
+    EXPECT_FALSE(ActiveSelf("/mode5lvl3/Drop1"));
+    load1->OnTriggerEnter(hook);
+    EXPECT_TRUE(ActiveSelf("/mode5lvl3/Drop1"));
+    EXPECT_TRUE(ActiveSelf("/mode5lvl3/DropArrow1"));
+    EXPECT_FALSE(ActiveSelf("/mode5lvl3/PickArrow1"));
+    load1->OnTriggerEnter(drop1);
+    EXPECT_EQ(load1->transform()->parent(), drop1->transform());
+    EXPECT_TRUE(ActiveSelf("/mode5lvl3/Load2"));
+    EXPECT_EQ(Int(keys::cranelevelsplayed), 0);
+    // Carried over the first place, the second load stays on the hook.
+    load2->OnTriggerEnter(hook);
+    load2->OnTriggerEnter(drop1);
+    EXPECT_EQ(load2->transform()->parent(), hook->transform());
+    load2->OnTriggerEnter(drop2);
+    EXPECT_EQ(load2->transform()->parent(), drop2->transform());
+    world.Advance(1.1f);
+    EXPECT_EQ(Int(keys::cranelevelsplayed), 3);
+}
+
 }  // namespace
 }  // namespace game
