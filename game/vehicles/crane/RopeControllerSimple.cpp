@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/vehicles/crane/CS_Pickable.h"
+
 namespace game {
 
 using namespace engine;
@@ -55,12 +57,18 @@ void RopeControllerSimple::UpdateSpring() {
 float RopeControllerSimple::LongestHang() const {
     Transform* tip = whatTheRopeIsConnectedTo.get();
     if (!tip) return maxRopeLength;
+    // A load on the hook hangs below it with its base at its origin: it touches down first.
+    float below = kHookBelow;
+    if (Transform* hook = whatIsHangingFromTheRope.get())
+        for (int i = 0; i < hook->childCount(); ++i)
+            if (Transform* c = hook->GetChild(i); c->GetComponent<CS_Pickable>())
+                below = std::max(below, -c->localPosition().y);
     RaycastHit hit;
-    const float reach = maxRopeLength + kShackle + kHookBelow;
+    const float reach = maxRopeLength + kShackle + below;
     if (!Physics::Raycast(tip->position(), Vector3(0, -1, 0), hit, reach, kGroundMask,
                           QueryTriggerInteraction::Ignore))
         return maxRopeLength;
-    return std::max(0.0f, hit.distance - kShackle - kHookBelow);
+    return std::max(0.0f, hit.distance - kShackle - below);
 }
 
 void RopeControllerSimple::HangHook() {

@@ -29,7 +29,7 @@ public:
     void UpdateSpring();
     /// Draws the rope from the tip to the hook.
     void DisplayRope();
-    /// The longest rope that still leaves the hook clear of the ground or load below it.
+    /// The longest rope that still leaves the hook, and the load on it, clear of what is below.
     float LongestHang() const;
 
 private:

@@ -49,6 +49,7 @@ constexpr const char* kCrane = R"({"objects": [
                                     "pickplacment": [0, -1.5, 0], "PickRotationPlacment": [0, 90, 0],
                                     "OffsetPlacement": [0, 0.2, 0], "RotationPlacement": [0, 45, 0]}}},
   {"name": "Place", "tag": "craneDrop1", "transform": {"position": [-20, 3, 5]}, "components": {"BoxCollider": {"isTrigger": true}}},
+  {"name": "Ground", "transform": {"position": [0, -40, 0]}, "components": {"BoxCollider": {"size": [100, 1, 100]}}},
   {"name": "Other", "tag": "Destination", "transform": {"position": [0, 0, 30]}, "components": {"BoxCollider": {"isTrigger": true}}}
 ]})";
 
@@ -251,6 +252,26 @@ TEST_F(Crane, RopeWindsBetweenItsShortestAndItsLongest) {
     scene.Frames(1);
     const Vector3 tip = At("/Crane/Body/Boom/S2/S3/S4/Tip")->position();
     EXPECT_NEAR(tip.y - At("/Crane/Hook")->position().y, rope->maxRopeLength + 0.6f, 1e-3);
+}
+
+TEST_F(Crane, HookAndTheLoadOnItTouchDownOnTheGroundAndTheRopeStopsPayingOut) {
+    crane->Inititate();
+    auto* rope = crane->coilScript.get();
+    At("/Ground")->SetPosition({0, -5.5f, 0});  // its top at -5
+    Hold(9, 12);
+    scene.Frames(1);
+    EXPECT_NEAR(At("/Crane/Hook")->position().y - 0.6f, -5, 0.05f);
+    EXPECT_LT(rope->ropeLength, rope->maxRopeLength);
+    const float resting = rope->ropeLength;
+    Hold(9, 1);
+    EXPECT_FLOAT_EQ(rope->ropeLength, resting);
+    // With a load on the hook, the load's base touches down and the hook stays above it.
+    Hold(10, 2);
+    auto* load = scene.Script<CranePickable>("/Load");
+    load->OnTriggerEnter(scene.Script<engine::SphereCollider>("/Crane/Hook"));
+    Hold(9, 12);
+    scene.Frames(1);
+    EXPECT_NEAR(load->transform()->position().y, -5, 0.05f);
 }
 
 TEST_F(Crane, LoadIsTakenOnceAndStaysWhereItWasSetDown) {
