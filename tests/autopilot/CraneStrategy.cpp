@@ -54,6 +54,7 @@ public:
             return p.Stuck("the crane's parts");
         p.Now("operate the crane");
         if (!p.Check(p.driver().Click("/Canvas/Controls/CraneCtrls/Operate", false))) return false;
+        lastFrame_ = Frame();
         if (!p.Wait("operate the crane", 0.2f)) return false;
         if (!Hold("FeetDown", "lower the legs", 3,
                   [&] { return crane_->feet1->transform()->localPosition().y <= crane_->feetDownLimit; }))
@@ -91,13 +92,22 @@ private:
         if (done()) return true;
         const std::string path = kButtons + button;
         p_->Now(step);
+        // AUTOPILOT_SCRIPT=1 writes the presses as a driver script, to watch a level in the window.
+        const bool script = std::getenv("AUTOPILOT_SCRIPT") != nullptr;
+        if (script) std::printf("frames %d\npress %s\n", Frame() - lastFrame_, path.c_str());
+        lastFrame_ = Frame();
         if (!p_->Check(p_->driver().Press(path))) return false;
         const bool ok = p_->Step(step, seconds, done);
+        if (script) std::printf("frames %d\nrelease %s\n", Frame() - lastFrame_, path.c_str());
+        lastFrame_ = Frame();
         p_->Check(p_->driver().Release(path));
         if (std::getenv("AUTOPILOT_TRACE"))
             std::fprintf(stderr, "%s done at %.1f s\n", step.c_str(), static_cast<double>(p_->elapsed()));
         return ok && !p_->failed();
     }
+
+    int lastFrame_ = 0;
+    int Frame() const { return static_cast<int>(p_->world().time().frameCount); }
 
     Vector3 Centre() const { return crane_->body->transform()->position(); }
     Vector3 HookAt() const { return crane_->hook->transform()->position(); }
