@@ -20,7 +20,8 @@ SLEW = (0.0, -2.2)
 
 # Per level: loads as (radius, bearing) from the slew centre, bearing in degrees from straight
 # ahead towards +x; places as (radius, bearing, height of the plinth it stands on, 0 for the
-# ground); countdown seconds (0: none); the instruction. Reach grows, plinths get taller, the
+# ground, or "on k" for the top of load k once it is set down); countdown seconds (0: none); the
+# instruction. Reach grows, plinths get taller, the
 # slews longer and the countdown shorter through the mode.
 LEVELS = [
     ([(12, 30)], [(12, -45, 0)], 0, "Lift the load onto the target"),
@@ -34,10 +35,11 @@ LEVELS = [
      "Three blocks to the tall plinths behind, against the clock"),
     ([(22, 45), (19, 70), (16, 95)], [(22, -120, 2), (20, -95, 3), (17, -70, 4)], 270,
      "Three far blocks onto the plinths, quickly"),
-    ([(15, 30), (19, 50), (23, 70), (17, 95)], [(15, -40, 2), (19, -65, 3), (23, -90, 4), (17, -130, 3)], 360,
-     "Four blocks onto their plinths before the time runs out"),
+    ([(15, 30), (19, 50), (23, 70), (17, 95)], [(15, -40, 2), (19, -65, 3), (23, -90, 4), (15, -40, "on 1")], 360,
+     "Four blocks: the last one goes on top of the first"),
 ]
 
+BLOCK_HEIGHT = 1.0  # a CraneLoad's top, where another is stacked
 ARROW_ABOVE = 1.5  # metres from a load's top or a place's surface to the arrow's tip
 
 
@@ -60,7 +62,7 @@ def manager(method, arg=None):
 def level(n, row):
     loads, places, seconds, words = row
     assert len(loads) == len(places) <= 4, f"level {n}: one place per load, at most four"
-    spots = [at(r, b) for r, b in loads] + [at(r, b) for r, b, _ in places]
+    spots = [at(r, b) for r, b in loads] + [at(r, b) for r, b, h in places if not isinstance(h, str)]
     for i, a in enumerate(spots):
         assert math.dist(a, (0, 0)) > 7, f"level {n}: {a} is on the crane"
         for b in spots[i + 1:]:
@@ -75,6 +77,11 @@ def level(n, row):
     for i, ((lr, lb), (pr, pb, h)) in enumerate(zip(loads, places), 1):
         lx, lz = at(lr, lb)
         px, pz = at(pr, pb)
+        stacked = isinstance(h, str)
+        if stacked:
+            k = int(h.split()[1])
+            assert k < i and places[k - 1][:2] == (pr, pb), f"level {n}: load {i} stacks on an earlier place"
+            h = places[k - 1][2] + BLOCK_HEIGHT
         on_drop = [active(f"{root}/DropArrow{i}", False)]
         if i < count:
             on_drop += [active(f"{root}/Load{i + 1}", True), active(f"{root}/PickArrow{i + 1}", True),
@@ -92,7 +99,7 @@ def level(n, row):
                              "onDrop": on_drop}}})
         children.append({"template": "CraneArrow", "name": f"PickArrow{i}", "active": i == 1,
                          "transform": {"position": [lx, 1.3 + ARROW_ABOVE, lz]}})
-        if h:
+        if h and not stacked:
             children.append({"template": "Block", "name": f"Plinth{i}",
                              "transform": {"position": [px, h / 2, pz], "scale": [3, h, 3]},
                              "overrides": {"MeshRenderer": {"sharedMaterial": "asset:concrete"}}})
