@@ -76,7 +76,9 @@ enum Code {
 constexpr float kOutline = 0.05f;
 constexpr float kFeetDownStep = 0.01f, kFeetUpStep = 0.1f;  // per physics step
 constexpr float kFeetRaised = 0.4f;
-constexpr float kWinchRate = 2;  // metres of rope per second
+constexpr float kWinchRate = 2;       // metres of rope per second
+constexpr float kDrumRadius = 0.32f;  // metres
+constexpr float kDegrees = 57.2957795f;
 
 Transform* T(const Ref<GameObject>& go) {
     GameObject* g = go.get();
@@ -158,6 +160,7 @@ void MobileCraneController::Move(int code, float dt) {
         case RopeIn: {
             RopeControllerSimple* r = coilScript.get();
             if (!r) break;
+            const float before = r->ropeLength;
             // The rope stays between its shortest and longest, and stops paying out once the
             // hook rests on what is below it.
             if (code == RopeOut) {
@@ -167,6 +170,9 @@ void MobileCraneController::Move(int code, float dt) {
                 r->ropeLength = std::max(r->ropeLength - kWinchRate * dt, r->minRopeLength);
             }
             r->UpdateSpring();
+            // The winch drum turns with the rope it pays out or hauls in.
+            if (Transform* drum = T(coil))
+                drum->Rotate(0, 0, (r->ropeLength - before) / kDrumRadius * kDegrees);
             break;
         }
         default:
