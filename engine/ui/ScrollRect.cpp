@@ -12,6 +12,7 @@ CSIM_REFLECT(ScrollRect) {
     CSIM_FIELD(movementType);
     CSIM_FIELD(horizontalScrollbar);
     CSIM_FIELD(verticalScrollbar);
+    CSIM_FIELD(worldUnitsPerPixel);
     CSIM_FIELD(onValueChanged);
 }
 
@@ -72,13 +73,20 @@ void ScrollRect::MoveContent(Vector2 deltaRef, bool clamp) {
     RectTransform* c = content.get();
     if (!c) return;
     const Vector2 s = ParentScale(c);
+    const Vector2 before = c->anchoredPosition;
     c->anchoredPosition = c->anchoredPosition + Vector2{deltaRef.x / s.x, -deltaRef.y / s.y};
-    if (!clamp || movementType == MovementType::Unrestricted) return;
-    const Rect cr = c->rectReference(), vr = viewRectReference();
-    Vector2 fix;
-    if (horizontal) fix.x = Correction(cr.x, cr.xMax(), vr.x, vr.xMax());
-    if (vertical) fix.y = Correction(cr.y, cr.yMax(), vr.y, vr.yMax());
-    c->anchoredPosition = c->anchoredPosition + Vector2{fix.x / s.x, -fix.y / s.y};
+    if (clamp && movementType != MovementType::Unrestricted) {
+        const Rect cr = c->rectReference(), vr = viewRectReference();
+        Vector2 fix;
+        if (horizontal) fix.x = Correction(cr.x, cr.xMax(), vr.x, vr.xMax());
+        if (vertical) fix.y = Correction(cr.y, cr.yMax(), vr.y, vr.yMax());
+        c->anchoredPosition = c->anchoredPosition + Vector2{fix.x / s.x, -fix.y / s.y};
+    }
+    if (worldUnitsPerPixel != 0) {
+        const Vector2 moved = Vector2::Scale(c->anchoredPosition - before, s) * worldUnitsPerPixel;
+        Transform* t = c->transform();
+        t->SetLocalPosition(t->localPosition() + Vector3{moved.x, moved.y, 0});
+    }
 }
 
 void ScrollRect::SyncScrollbars() {

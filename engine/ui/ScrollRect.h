@@ -23,6 +23,9 @@ public:
     MovementType movementType = MovementType::Elastic;
     Ref<Scrollbar> horizontalScrollbar;
     Ref<Scrollbar> verticalScrollbar;
+    /// Non-zero for content drawn in the world (sprites under the content): its Transform moves
+    /// with the layout, this many local units per reference pixel (x right, y up).
+    float worldUnitsPerPixel = 0;
     /// Called (no argument) when a drag or a scrollbar moved the content.
     Event onValueChanged;
 

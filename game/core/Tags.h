@@ -13,6 +13,8 @@ inline constexpr T Untagged = "Untagged";
 inline constexpr T Player = "Player";
 inline constexpr T MainCamera = "MainCamera";
 inline constexpr T Respawn = "Respawn";
+inline constexpr T Respawn2 = "Respawn2";
+inline constexpr T Respawn3 = "Respawn3";
 
 // Digging and loading.
 inline constexpr T sand = "sand";
@@ -32,6 +34,12 @@ inline constexpr T droptrig = "droptrig";
 inline constexpr T downbucket = "downbucket";
 inline constexpr T ConstructionLoader = "ConstructionLoader";
 inline constexpr T RoadDrill = "RoadDrill";
+
+// Road construction.
+inline constexpr T RoadPaver = "RoadPaver";
+inline constexpr T levelfinish = "levelfinish";
+inline constexpr T LandSlideSide = "LandSlideSide";
+inline constexpr T LandSlideSide2 = "LandSlideSide2";
 
 // Forklift and crane.
 inline constexpr T ForkTrigger = "ForkTrigger";
@@ -56,16 +64,31 @@ inline constexpr T EnterVehicle = "EnterVehicle";
 inline constexpr T glow = "glow";
 inline constexpr T Music = "Music";
 
+// Stunt courses.
+inline constexpr T stunt1 = "stunt1";
+inline constexpr T stunt2 = "stunt2";
+inline constexpr T stunt3 = "stunt3";
+inline constexpr T stunt4 = "stunt4";
+inline constexpr T stunt5 = "stunt5";
+inline constexpr T stunt6 = "stunt6";
+inline constexpr T stuntlevelfinish = "stuntlevelfinish";
+
 /// Every tag above; a new tag goes in both places.
+// Rows are kept as written, so that a new row merges without reflowing the others.
+// clang-format off
 inline constexpr std::array All = {
-    Untagged,    Player,      MainCamera,   Respawn,       sand,
-    stone,       newstones,   dropsand,     debris,        debris1,
-    debrisdrop1, debrisdrop2, Bucket,       ExcuvatorTag,  ExcHand,
-    StonerPlus,  picktrig,    droptrig,     downbucket,    ConstructionLoader,
-    RoadDrill,   ForkTrigger, liftpallet,   forkcamtrig,   Destination,
-    craneHook,   Target,      finishpoint,  DrivingFinish, CamangleChange,
-    Traffic,     traffictrig, EnterVehicle, glow,          Music,
-    craneDrop1,  craneDrop2,  craneDrop3,   craneDrop4,
+    Untagged,    Player,      MainCamera,    Respawn,        sand,
+    stone,       newstones,   dropsand,      debris,         debris1,
+    debrisdrop1, debrisdrop2, Bucket,        ExcuvatorTag,   ExcHand,
+    StonerPlus,  picktrig,    droptrig,      downbucket,     ConstructionLoader,
+    RoadDrill,   ForkTrigger, liftpallet,    forkcamtrig,    Destination,
+    craneHook,   Target,      finishpoint,   DrivingFinish,  CamangleChange,
+    Traffic,     traffictrig, EnterVehicle,  glow,           Music,
+    RoadPaver,   levelfinish, LandSlideSide, LandSlideSide2,
+    Respawn2,    Respawn3,    stunt1,        stunt2,         stunt3,
+    stunt4,      stunt5,      stunt6,        stuntlevelfinish,
+    craneDrop1,  craneDrop2,  craneDrop3,    craneDrop4,
 };
+// clang-format on
 
 }  // namespace game::tags

@@ -52,6 +52,11 @@ std::vector<Object*> ReadRefList(Object* target, std::string_view field) {
     std::vector<Object*> out;
     if (!target) return out;
     const FieldInfo* f = target->typeInfo().FindField(field);
+    // A single reference reads as a list of one, so callers need not know which the class holds.
+    if (f && f->kind == FieldKind::Ref && f->readRef) {
+        if (Object* o = f->readRef(f->address(target))) out.push_back(o);
+        return out;
+    }
     if (!f || f->kind != FieldKind::List || f->elementKind != FieldKind::Ref || !f->readRef) return out;
     void* addr = f->address(target);
     for (size_t i = 0; i < f->listSize(addr); ++i) out.push_back(f->readRef(f->listElement(addr, i)));

@@ -20,7 +20,8 @@ engine::Behaviour* FindInChildrenByClass(engine::GameObject* root, std::string_v
 bool CallIfPresent(engine::Object* target, std::string_view method, const engine::Arg& arg = {},
                    std::string_view what = "");
 
-/// Reads a list-of-references field by name (for example a crane's camera positions).
+/// Reads a list-of-references field by name (for example a crane's camera positions); a single
+/// reference field reads as a list of one (none when null).
 std::vector<engine::Object*> ReadRefList(engine::Object* target, std::string_view field);
 
 }  // namespace game

@@ -35,6 +35,10 @@ game::Mode ModeOfNumber(int m) {
             return game::Mode::SteerLoader;
         case 7:
             return game::Mode::SteerExcavator;
+        case 11:
+            return game::Mode::RoadConstruction;
+        case 12:
+            return game::Mode::Stunt;
         default:
             return game::Mode::AutoExcavator;
     }
@@ -119,11 +123,11 @@ Outcome PlayLevel(Level level, float budgetSeconds) {
     app::Automation driver(*world);
     // What the menu writes when the player launches the level.
     const game::Mode mode = ModeOfNumber(level.modeNumber);
+    driver.SetPrefInt("ConstructionMode", 0);
+    driver.SetPrefInt("RoadConstructionMode", 0);
     for (game::Mode m : game::SharedSceneModes())
         if (!game::ModeOf(m).selectionFlag.empty())
             driver.SetPrefInt(game::ModeOf(m).selectionFlag, m == mode ? 1 : 0);
-    driver.SetPrefInt("ConstructionMode", 0);
-    driver.SetPrefInt("RoadConstructionMode", 0);
     driver.SetPrefInt("FreeRoamMode", 0);
     driver.SetPrefInt("QuailitySetting", 4);
     driver.SetPrefInt(game::ModeOf(mode).levelStartKey, level.level);

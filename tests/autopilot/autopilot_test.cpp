@@ -27,13 +27,15 @@ std::vector<int> Range(int first, int last) {
 // The levels each strategy is proven on: every level of these modes.
 const std::vector<ModeLevels>& Table() {
     static const std::vector<ModeLevels> t = {
-        {1, Range(1, 15), 240},  // automatic excavator
-        {2, Range(1, 13), 240},  // manual excavator
-        {7, Range(1, 18), 240},  // steering excavator
-        {3, Range(1, 17), 600},  // forklift
-        {4, Range(1, 16), 600},  // loader
-        {6, Range(1, 17), 600},  // steering loader
-        {5, Range(1, 9), 400},   // crane
+        {1, Range(1, 15), 240},   // automatic excavator
+        {2, Range(1, 13), 240},   // manual excavator
+        {7, Range(1, 18), 240},   // steering excavator
+        {3, Range(1, 17), 600},   // forklift
+        {4, Range(1, 16), 600},   // loader
+        {6, Range(1, 17), 600},   // steering loader
+        {11, Range(1, 16), 240},  // road construction
+        {12, Range(1, 10), 300},  // stunt
+        {5, Range(1, 9), 400},    // crane
     };
     return t;
 }

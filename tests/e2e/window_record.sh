@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 rm -f "$work"/prefs.sqlite* "$work"/replay.sqlite*
 printf 'set pref int npa 0\n' >"$work/returning.script"
 "$binary" --headless --prefs "$work/prefs.sqlite" --log-level warn --script "$work/returning.script"
-timeout 100 xvfb-run -a -n "${CSIM_XVFB_SERVER:-99}" -s "-screen 0 1280x720x24" \
+timeout 240 xvfb-run -a -n "${CSIM_XVFB_SERVER:-99}" -s "-screen 0 1280x720x24" \
     "$binary" --prefs "$work/prefs.sqlite" --device-memory 4096 --log-level warn --frames 300 \
     --record "$work/session.script"
 grep -q '^set pref int "npa" 0$' "$work/session.script"

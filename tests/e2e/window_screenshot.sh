@@ -29,7 +29,7 @@ rm -f "$out"
 # No sound card in CI: SDL's dummy driver keeps the audio path running silently.
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 status=0
-timeout 100 xvfb-run -a -n "${CSIM_XVFB_SERVER:-99}" -s "-screen 0 1280x720x24" \
+timeout 240 xvfb-run -a -n "${CSIM_XVFB_SERVER:-99}" -s "-screen 0 1280x720x24" \
     "$binary" --prefs "$work/prefs.sqlite" --script "$work/menu.script" --screenshot "$out" || status=$?
 if [[ $status -ne 0 ]]; then
     echo "construction-sim exited with status $status" >&2

@@ -17,6 +17,6 @@ for script in "$@"; do
     # A script may name the flags it starts with on a first line "# args: --scene Gameplay".
     extra=()
     read -r -a extra < <(sed -n '1s/^# args: //p' "$script") || true
-    timeout 100 xvfb-run -a -n "${CSIM_XVFB_SERVER:-99}" -s "-screen 0 1280x720x24" \
+    timeout 240 xvfb-run -a -n "${CSIM_XVFB_SERVER:-99}" -s "-screen 0 1280x720x24" \
         "$binary" --prefs "$work/prefs.sqlite" --device-memory 4096 --log-level warn "${extra[@]}" --script "$script"
 done

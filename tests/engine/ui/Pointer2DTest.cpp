@@ -5,6 +5,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/ScrollRect.h"
 #include "tests/engine/ui/UiTestUtil.h"
 
 namespace engine::uitest {
@@ -87,6 +88,51 @@ TEST_F(Pointer2DTest, UiOverThePieceTakesThePressAndCountsAsOverUi) {
 
     Tap(kCentre + Vector2{0, 300});  // outside the panel and the piece
     EXPECT_FALSE(events().IsPointerOverGameObject());
+}
+
+TEST_F(Pointer2DTest, ScrollViewOfWorldSpritesMovesTheirTransformsWithTheLayout) {
+    // A tray strip at the right of the screen; its content is taller than the view, so it
+    // scrolls vertically. Dragging a sprite bubbles the drag up to the scroll view.
+    GameObject* tray = world.CreateGameObject("Tray");
+    auto* trayRect = tray->AddComponent<RectTransform>();
+    trayRect->anchoredPosition = {440, 0};
+    trayRect->sizeDelta = {200, 720};
+    auto* scroll = tray->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    GameObject* content = world.CreateGameObject("Content");
+    content->transform()->SetParent(tray->transform(), false);
+    auto* contentRect = content->AddComponent<RectTransform>();
+    contentRect->anchorMin = contentRect->anchorMax = {0.5f, 1};
+    contentRect->pivot = {0.5f, 1};
+    contentRect->sizeDelta = {200, 1440};
+    scroll->content = contentRect;
+    scroll->worldUnitsPerPixel = 0.01f;
+    // No drag handler of its own, so its drags reach the scroll view.
+    GameObject* piece = world.CreateGameObject("Piece");
+    piece->AddComponent<BoxCollider2D>()->size = {2, 2};
+    piece->transform()->SetParent(content->transform(), false);
+    world.Step();
+    const Vector3 start = piece->transform()->position();
+
+    input().InjectPointerDown(kCentre);
+    world.Step();
+    input().InjectPointerMove(kCentre + Vector2{0, -100});  // 100 px up the screen
+    world.Step();
+    input().InjectPointerUp(kCentre + Vector2{0, -100});
+    world.Step();
+    EXPECT_NEAR(contentRect->anchoredPosition.y, 100, 1e-3);
+    EXPECT_NEAR(piece->transform()->position().y - start.y, 1.0f, 1e-4) << "moved with the content";
+    EXPECT_NEAR(piece->transform()->position().x, start.x, 1e-4);
+
+    // Clamped at the top: the sprite moves only as far as the layout did.
+    input().InjectPointerDown(kCentre);
+    world.Step();
+    input().InjectPointerMove(kCentre + Vector2{0, 500});
+    world.Step();
+    input().InjectPointerUp(kCentre + Vector2{0, 500});
+    world.Step();
+    EXPECT_NEAR(contentRect->anchoredPosition.y, 0, 1e-3);
+    EXPECT_NEAR(piece->transform()->position().y, start.y, 1e-4);
 }
 
 TEST_F(Pointer2DTest, NoCameraNoHits) {
