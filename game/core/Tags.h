@@ -48,6 +48,11 @@ inline constexpr T forkcamtrig = "forkcamtrig";
 inline constexpr T Destination = "Destination";
 inline constexpr T craneHook = "craneHook";
 inline constexpr T Target = "Target";
+// Each load of a crane level has a zone of its own, so that it is never set down on another's.
+inline constexpr T craneDrop1 = "craneDrop1";
+inline constexpr T craneDrop2 = "craneDrop2";
+inline constexpr T craneDrop3 = "craneDrop3";
+inline constexpr T craneDrop4 = "craneDrop4";
 
 // Driving, traffic and free roam.
 inline constexpr T finishpoint = "finishpoint";
@@ -72,6 +77,7 @@ inline constexpr T stuntlevelfinish = "stuntlevelfinish";
 // Rows are kept as written, so that a new row merges without reflowing the others.
 // clang-format off
 inline constexpr std::array All = {
+<<<<<<< HEAD
     Untagged,    Player,      MainCamera,    Respawn,        sand,
     stone,       newstones,   dropsand,      debris,         debris1,
     debrisdrop1, debrisdrop2, Bucket,        ExcuvatorTag,   ExcHand,
@@ -82,6 +88,16 @@ inline constexpr std::array All = {
     RoadPaver,   levelfinish, LandSlideSide, LandSlideSide2,
     Respawn2,    Respawn3,    stunt1,        stunt2,         stunt3,
     stunt4,      stunt5,      stunt6,        stuntlevelfinish,
+=======
+    Untagged,    Player,      MainCamera,   Respawn,       sand,
+    stone,       newstones,   dropsand,     debris,        debris1,
+    debrisdrop1, debrisdrop2, Bucket,       ExcuvatorTag,  ExcHand,
+    StonerPlus,  picktrig,    droptrig,     downbucket,    ConstructionLoader,
+    RoadDrill,   ForkTrigger, liftpallet,   forkcamtrig,   Destination,
+    craneHook,   Target,      finishpoint,  DrivingFinish, CamangleChange,
+    Traffic,     traffictrig, EnterVehicle, glow,          Music,
+    craneDrop1,  craneDrop2,  craneDrop3,   craneDrop4,
+>>>>>>> crane
 };
 // clang-format on
 
