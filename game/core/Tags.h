@@ -77,7 +77,6 @@ inline constexpr T stuntlevelfinish = "stuntlevelfinish";
 // Rows are kept as written, so that a new row merges without reflowing the others.
 // clang-format off
 inline constexpr std::array All = {
-<<<<<<< HEAD
     Untagged,    Player,      MainCamera,    Respawn,        sand,
     stone,       newstones,   dropsand,      debris,         debris1,
     debrisdrop1, debrisdrop2, Bucket,        ExcuvatorTag,   ExcHand,
@@ -88,16 +87,7 @@ inline constexpr std::array All = {
     RoadPaver,   levelfinish, LandSlideSide, LandSlideSide2,
     Respawn2,    Respawn3,    stunt1,        stunt2,         stunt3,
     stunt4,      stunt5,      stunt6,        stuntlevelfinish,
-=======
-    Untagged,    Player,      MainCamera,   Respawn,       sand,
-    stone,       newstones,   dropsand,     debris,        debris1,
-    debrisdrop1, debrisdrop2, Bucket,       ExcuvatorTag,  ExcHand,
-    StonerPlus,  picktrig,    droptrig,     downbucket,    ConstructionLoader,
-    RoadDrill,   ForkTrigger, liftpallet,   forkcamtrig,   Destination,
-    craneHook,   Target,      finishpoint,  DrivingFinish, CamangleChange,
-    Traffic,     traffictrig, EnterVehicle, glow,          Music,
-    craneDrop1,  craneDrop2,  craneDrop3,   craneDrop4,
->>>>>>> crane
+    craneDrop1,  craneDrop2,  craneDrop3,    craneDrop4,
 };
 // clang-format on
 
