@@ -16,6 +16,7 @@
 #include "autopilot/Autopilot.h"
 #include "engine/Script.h"
 #include "game/core/Keys.h"
+#include "game/drivingschool/HitCounter.h"
 #include "game/vehicles/crane/CranePickable.h"
 #include "game/vehicles/crane/MobileCraneController.h"
 #include "game/vehicles/crane/RopeControllerSimple.h"
@@ -60,6 +61,9 @@ public:
         rope_ = crane_ ? crane_->coilScript.get() : nullptr;
         if (!crane_ || !rope_ || !crane_->body || !crane_->arm1 || !crane_->hook)
             return p_.Stuck("the crane");
+        auto* counter = crane_->GetComponent<game::HitCounter>();
+        if (!counter || !counter->Enabled) return p_.Stuck("the crane's hit counter");
+        const int allowance = counter->Hits;
         p_.Now("operate the crane");
         if (!p_.Check(p_.driver().Click("/Canvas/Controls/Operate", false))) return false;
         if (!p_.Wait("operate the crane", 0.2f)) return false;
@@ -67,6 +71,8 @@ public:
         if (!p_.Step("lesson passed", 4, [&] { return p_.Active("/Canvas/LevelCompletePanel"); }))
             return false;
         if (p_.Active("/Canvas/LevelFailPanel")) return p_.Stuck("lesson passed without a fail");
+        // A licence is passed without striking anything.
+        if (counter->Hits != allowance) return p_.Stuck("lesson passed without a strike");
         p_.Now("next lesson");
         if (!p_.Check(p_.driver().Click("/Canvas/LevelCompletePanel/Next", false))) return false;
         const std::string next = lesson < 5 ? "/CraneLicenseLevel" + std::to_string(lesson + 1) : "";
