@@ -60,6 +60,13 @@ FORKLIFT = [
 ]
 
 PICK_Z = 10
+# Forklift levels whose pallets have pick-up and drop zones that park the forklift for the
+# fork steps (the guided first level).
+PARKING_LEVELS = {1}
+# Where the forks' trigger rides ahead of the forklift's origin, and its height: the
+# parking pose puts the forks under the pallet (or the pallet over its place), and each zone lies
+# just short of it, so that the forklift is squared on by less than two metres.
+FORKS_AHEAD, RIDE_Y = 1.77, 0.6
 # Opened-out stone rows of the later loader levels: (layout, metres between stones), by level.
 # Level 10's row turns to face the funnel; the narrower funnels of levels 11 and 13 get the stones
 # in front of them.
@@ -116,6 +123,17 @@ def loader_level(mode, n, row, title):
         {"template": "Arrow", "name": "PickArrows", "active": False, "transform": {"position": [px, 4, PICK_Z]}},
         {"template": "Arrow", "name": "DropArrows", "active": False, "transform": {"position": [bx, 4, bz]}},
     ]
+    # The bulldozer's pick and drop zones switch the bay counter's phase; the first level is the
+    # tutorial and shows its hints beside the arm and bucket sliders.
+    tutor = {"picktrig": "../pick", "droptrig": "../drop", "LDScounter": "../DropBay"}
+    if n == 1:
+        tutor.update({"tutorial": True, "catBktrotateUp": "../TutorHints/BucketUp", "catArmrotateUp": "../TutorHints/ArmUp",
+                      "catBktrotateDown": "../TutorHints/BucketDown", "catArmrotateDown": "../TutorHints/ArmDown"})
+        children.append({"template": "TutorHints", "name": "TutorHints"})
+    children.append({"template": "TutorZone", "name": "pick", "transform": {"position": [px, 0, PICK_Z - 4.5]},
+                     "overrides": {"catterpilarTutor": tutor}})
+    children.append({"template": "TutorZone", "name": "drop", "transform": {"position": [bx, 0, bz - 3]},
+                     "overrides": {"catterpilarTutor": tutor, "BoxCollider": {"size": [5, 2, 1]}}})
     if barriers:
         # Barriers funnel the way into the bay, longer and narrower level by level.
         gap = 9 - barriers
@@ -128,6 +146,13 @@ def loader_level(mode, n, row, title):
     return name, title, {"objects": [{"template": "LevelData", "name": name,
                                       "overrides": {"levelData": data, "/SpawnPoint": {"transform": {"position": [0, 0.6, 0]}}},
                                       "children": children}]}
+
+
+def parking_zone(name, tag, x, z):
+    """A zone in front of a pallet (or a place) at (x, z), parking the forklift squared on to it."""
+    zone_z = z - 1.1 if tag == "picktrig" else z - 2.6
+    return {"template": "PalletZone", "name": name, "tag": tag, "transform": {"position": [x, 0, round(zone_z, 3)]},
+            "overrides": {"/ForkliftPos": {"transform": {"position": [0, RIDE_Y, round(z - FORKS_AHEAD - zone_z, 3)]}}}}
 
 
 def forklift_level(n, row):
@@ -157,6 +182,11 @@ def forklift_level(n, row):
         children.append({"template": "Destination", "name": f"Destination{i + 1}", "transform": {"position": [x, 0, z]}})
         children.append({"template": "Arrow", "name": f"DropArrow{i + 1}", "active": False,
                          "transform": {"position": [x, 3, z]}})
+    if n in PARKING_LEVELS:
+        for i, (x, z, h) in enumerate(pallets):
+            children.append(parking_zone(f"PickZone{i + 1}", "picktrig", x, z))
+        for i, (x, z) in enumerate(dests):
+            children.append(parking_zone(f"DropZone{i + 1}", "droptrig", x, z))
     return name, f"Forklift, level {n}", {"objects": [{"template": "LevelData", "name": name,
                                                        "overrides": {"levelData": data, "/SpawnPoint": {"transform": {"position": [0, 0.6, 0]}}},
                                                        "children": children}]}

@@ -86,6 +86,13 @@ public:
             if (l->destinationcounter == picked) return drive.Stuck(job + "slide the forks under");
             p.Now(job + "lift and back out");
             if (!forks(1, 0.6f)) return false;
+            // The forklift stands frozen (and, where it was parked, braked) until its tutorial
+            // sees the pallet lifted, which it checks once a second.
+            if (!p.Step(job + "forklift released", 3, [&] {
+                    Rigidbody* rb = gm->PlayerRB.get();
+                    return rb && !rb->isKinematic();
+                }))
+                return false;
             drive.BackUp(3.5f);
             // Carry it low, as a driver would: the forks come down on the way.
             if (!p.Check(d.Axis("VerticalFork", -1))) return false;
