@@ -7,6 +7,8 @@
 #include "engine/Script.h"
 #include "game/core/Keys.h"
 #include "game/drivingschool/DrivingLevels.h"
+#include "game/tutorials/CraneTutorialScript.h"
+#include "game/tutorials/CraneTutorialsetting.h"
 #include "game/tutorials/catterpilarTutor.h"
 #include "game/tutorials/forklifttutorial.h"
 #include "game/vehicles/loader/CatterpillarBladeMove.h"
@@ -152,7 +154,7 @@ constexpr const char* kSchool = R"({"objects": [
    "children": [{"name": "Pos", "transform": {"position": [1, 0.6, 2]}}]}
 ]})";
 
-struct DrivingSchool : ::testing::Test {
+struct SchoolForklift : ::testing::Test {
     engine::testing::SceneFixture scene;
     forklifttutorial* tut = nullptr;
     Rigidbody* body = nullptr;
@@ -165,7 +167,7 @@ struct DrivingSchool : ::testing::Test {
     }
 };
 
-TEST_F(DrivingSchool, TheDropZoneStopsTheForkliftWithoutTheLoweredStep) {
+TEST_F(SchoolForklift, TheDropZoneStopsTheForkliftWithoutTheLoweredStep) {
     ASSERT_NE(tut, nullptr);
     tut->OnTriggerEnter(scene.Script<BoxCollider>("/Drop"));
     EXPECT_TRUE(body->isKinematic());
@@ -176,7 +178,7 @@ TEST_F(DrivingSchool, TheDropZoneStopsTheForkliftWithoutTheLoweredStep) {
     EXPECT_TRUE(scene.Object("/Down")->activeSelf()) << "the lowered step did not run";
 }
 
-TEST_F(DrivingSchool, APickUpFromATruckParksTheLessonsForkliftAndWaitsForTheForksAtTruckHeight) {
+TEST_F(SchoolForklift, APickUpFromATruckParksTheLessonsForkliftAndWaitsForTheForksAtTruckHeight) {
     ASSERT_NE(tut, nullptr);
     tut->OnTriggerEnter(scene.Script<BoxCollider>("/Pick"));
     EXPECT_TRUE(tut->truckpallet);
@@ -334,6 +336,190 @@ TEST_F(SteeringLoaderLevel, WithoutAReverseHintTheGasStaysOn) {
     EXPECT_TRUE(hint->activeSelf());
     EXPECT_FALSE(controls->gasButtonEnabled());
 }
+
+// Crane level 1, the guided one, with the crane's buttons shown (as "Operate crane" does).
+struct CraneTutorLevel : leveltest::LevelWorld {
+    CraneTutorialScript* tut = nullptr;
+    int level = 1;
+    void SetUp() override {
+        Play(Mode::Crane, level);
+        GameObject* buttons = At("/Canvas/Controls/CraneCtrls/Buttons");
+        ASSERT_NE(buttons, nullptr);
+        buttons->SetActive(true);
+        tut = buttons->GetComponent<CraneTutorialScript>();
+        ASSERT_NE(tut, nullptr);
+        world.RunFrames(kSecond);  // past the arm look-up and the starting panel
+        ASSERT_NE(tut->Teleskop_arm1.get(), nullptr) << "taken from the level's crane";
+        ASSERT_NE(tut->Teleskop_arm2.get(), nullptr);
+    }
+    bool Shown(const Ref<GameObject>& go) { return go && go->activeSelf(); }
+    void SetBoom(float degrees) { tut->Teleskop_arm1->transform()->SetLocalEulerAngles({0, 0, degrees}); }
+    void SetArm(float x) {
+        Transform* t = tut->Teleskop_arm2->transform();
+        t->SetLocalPosition({x, t->localPosition().y, t->localPosition().z});
+    }
+    void Frame() { world.RunFrames(1); }
+};
+
+TEST_F(CraneTutorLevel, HoldingFeetDownWithTheBoomAlreadyDownAdvancesAtOnce) {
+    EXPECT_TRUE(Shown(tut->standDownfing));
+    EXPECT_FALSE(Shown(tut->standFRWRDfinger));
+    SetBoom(6);
+    tut->OnPointerDown_feetdown();
+    Frame();
+    EXPECT_FALSE(tut->feetdowncheckTUT);
+    EXPECT_FALSE(Shown(tut->standDownfing));
+    EXPECT_TRUE(Shown(tut->standFRWRDfinger));
+    EXPECT_TRUE(tut->lastARMfrwrd->GetComponent<Button>()->interactable);
+}
+
+TEST_F(CraneTutorLevel, ReleasingFeetDownBeforeTheBoomIsDownStopsTheCheck) {
+    SetBoom(12);
+    tut->OnPointerDown_feetdown();
+    world.RunFrames(5);
+    EXPECT_TRUE(tut->feetdowncheckTUT);
+    EXPECT_TRUE(Shown(tut->standDownfing));
+    tut->OnPointerUp_feetdown();
+    SetBoom(6);
+    world.RunFrames(5);
+    EXPECT_TRUE(Shown(tut->standDownfing)) << "no check while the button is up";
+    EXPECT_FALSE(Shown(tut->standFRWRDfinger));
+}
+
+struct ArmCase {
+    float x;
+    bool advanced;
+};
+
+class CraneTutorArmForward : public CraneTutorLevel, public ::testing::WithParamInterface<ArmCase> {};
+
+TEST_P(CraneTutorArmForward, TheBodyHintFollowsTheArmOut) {
+    SetArm(GetParam().x);
+    Show(tut->standFRWRDfinger);
+    tut->OnPointerDown_LastArmfrwrd();
+    Frame();
+    EXPECT_EQ(Shown(tut->rotaterightfinger), GetParam().advanced);
+    EXPECT_EQ(Shown(tut->standFRWRDfinger), !GetParam().advanced);
+}
+
+INSTANTIATE_TEST_SUITE_P(Extension, CraneTutorArmForward,
+                         ::testing::Values(ArmCase{5.9f, false}, ArmCase{6.6f, false}, ArmCase{6.7f, true}));
+
+struct CraneTutorLevelTwo : CraneTutorLevel {
+    void SetUp() override {
+        level = 2;
+        CraneTutorLevel::SetUp();
+    }
+};
+
+TEST_F(CraneTutorLevelTwo, EveryButtonIsUsableWhateverTheHintsDid) {
+    const std::vector<Ref<GameObject>*> buttons = {&tut->feetDown, &tut->feetUP,    &tut->lastARMfrwrd,
+                                                   &tut->bodyLeft, &tut->bodyRight, &tut->lastarmBACK,
+                                                   &tut->ropeupp,  &tut->ropedownn};
+    for (auto* b : buttons) {
+        ASSERT_NE(b->get(), nullptr);
+        (*b)->GetComponent<Button>()->SetInteractable(false);
+    }
+    Show(tut->standFRWRDfinger);
+    Show(tut->rotaterightfinger);
+    Frame();
+    for (auto* b : buttons) EXPECT_TRUE((*b)->GetComponent<Button>()->interactable) << (*b)->name();
+    EXPECT_FALSE(Shown(tut->standDownfing));
+    EXPECT_FALSE(Shown(tut->standFRWRDfinger));
+    EXPECT_FALSE(Shown(tut->rotaterightfinger));
+}
+
+// The house and road jobs share the panel: the manager's mode decides what the starting panel does.
+TEST_F(CraneTutorLevel, HouseLevelSixGuidesTheBodyTurnAndShowsTheRopeHintOnceSixSecondsLater) {
+    gm().cranemode = 0;
+    gm().constructionMode = 1;
+    gm().levelselected = 6;
+    tut->ToLoad();
+    EXPECT_FALSE(Shown(tut->standDownfing));
+    EXPECT_TRUE(Shown(tut->standFRWRDfinger));
+    SetArm(5.9f);
+    tut->OnPointerDown_LastArmfrwrd();
+    Frame();
+    EXPECT_TRUE(Shown(tut->standDownfing)) << "past 5.8 in the house job";
+    EXPECT_FALSE(Shown(tut->standFRWRDfinger));
+    EXPECT_FALSE(Shown(tut->rotaterightfinger));
+    tut->OnPointerUp_LastArmfrwrd();
+    tut->RotateArm();
+    world.RunFrames(3 * kSecond);
+    tut->RotateArm();  // pressed again on the way
+    world.RunFrames(3 * kSecond + 2);
+    EXPECT_TRUE(Shown(tut->ropeDownFinger));
+    EXPECT_FALSE(tut->bodyrotate);
+    EXPECT_FALSE(tut->IsInvoking(&CraneTutorialScript::Rotatebody));
+    tut->RopeDown();
+    EXPECT_FALSE(Shown(tut->ropeDownFinger));
+    tut->RotateArm();
+    EXPECT_FALSE(tut->IsInvoking(&CraneTutorialScript::Rotatebody)) << "the rope hint comes once";
+}
+
+TEST_F(CraneTutorLevel, HouseLevelsOtherThanSixOnlyTurnTheBodyHintOffAtFeetDown) {
+    gm().cranemode = 0;
+    gm().constructionMode = 1;
+    gm().levelselected = 4;
+    tut->ToLoad();
+    EXPECT_FALSE(Shown(tut->standFRWRDfinger));
+    Show(tut->rotaterightfinger);
+    SetBoom(6);
+    tut->OnPointerDown_feetdown();
+    Frame();
+    EXPECT_FALSE(Shown(tut->rotaterightfinger));
+    EXPECT_FALSE(Shown(tut->standFRWRDfinger));
+    tut->RotateArm();
+    EXPECT_FALSE(tut->IsInvoking(&CraneTutorialScript::Rotatebody));
+}
+
+struct RoadCase {
+    int level;
+    bool hintsHidden;
+};
+
+class CraneTutorRoadLevel : public CraneTutorLevel, public ::testing::WithParamInterface<RoadCase> {};
+
+TEST_P(CraneTutorRoadLevel, OnlyTheRoadCraneLevelClearsTheHints) {
+    gm().cranemode = 0;
+    gm().roadconstructionMode = 1;
+    gm().levelselected = GetParam().level;
+    Show(tut->ropeupfinger);
+    tut->ToLoad();
+    EXPECT_EQ(!Shown(tut->standDownfing), GetParam().hintsHidden);
+    EXPECT_EQ(!Shown(tut->ropeupfinger), GetParam().hintsHidden);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CraneTutorRoadLevel,
+                         ::testing::Values(RoadCase{15, true}, RoadCase{14, false}));
+
+// A panel reset: all usable and no hints, but only on a panel that has its first button and hint.
+constexpr const char* kPanel = R"({"objects": [
+  {"name": "Panel", "components": {"CraneTutorialsetting": {
+     "StandUp": "/B1", "StandDown": "/B2", "StandRight": "/B3", "StandLeft": "/B4", "Standforward": "/B5",
+     "Standback": "/B6", "RopeUp": "/B7", "RopeDown": "/B8",
+     "StandUpObj": "/H1", "StandDownObj": "/H2", "StandRightObj": "/H3", "StandLeftObj": "/H4",
+     "StandforwardObj": "/H5", "StandbackObj": "/H6", "RopeUpObj": "/H7", "RopeDownObj": "/H8"}}},
+  {"repeat": {"count": 8, "object": {"name": "B{i}", "components": {"Image": {}, "Button": {"interactable": false}}}}},
+  {"repeat": {"count": 8, "object": {"name": "H{i}"}}}
+]})";
+
+class CraneTutorPanelReset : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CraneTutorPanelReset, ResetsOnlyAPanelWithItsFirstHint) {
+    const bool withFirstHint = GetParam();
+    std::string json = kPanel;
+    if (!withFirstHint) json.replace(json.find("\"StandUpObj\": \"/H1\", "), 21, "");
+    engine::testing::SceneFixture scene;
+    ASSERT_TRUE(scene.LoadAndStart(json));
+    for (int i = 1; i <= 8; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(scene.Script<Button>("/B" + n)->interactable, withFirstHint) << i;
+        EXPECT_EQ(!scene.Object("/H" + n)->activeSelf(), withFirstHint) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, CraneTutorPanelReset, ::testing::Bool());
 
 }  // namespace
 }  // namespace game
