@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the loader (mode 4), steering-loader (mode 6) and forklift (mode 3) level scenes from the
 level tables below. Each level file lists only its instances and their few differing values; the
-structures come from content/templates/loader/* and content/templates/forklift/*.
+structures come from content/templates/loader/* and content/templates/forklift/*. Loader levels get
+the bulldozer tutorial's pick and drop zones (with its hints in level 1); the guided forklift levels
+get the pick-up and drop zones that park the forklift.
 
 Run from the repository root: tools/make_vehicle_levels.py
 """
