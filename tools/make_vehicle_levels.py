@@ -2,8 +2,8 @@
 """Writes the loader (mode 4), steering-loader (mode 6) and forklift (mode 3) level scenes from the
 level tables below. Each level file lists only its instances and their few differing values; the
 structures come from content/templates/loader/* and content/templates/forklift/*. Loader levels get
-the bulldozer tutorial's pick and drop zones (with its hints in level 1); the guided forklift levels
-get the pick-up and drop zones that park the forklift.
+the bulldozer tutorial's pick and drop zones (with its hints in level 1); in the untimed forklift
+levels the pallets and places carry the pick-up and drop zones that park the forklift.
 
 Run from the repository root: tools/make_vehicle_levels.py
 """
@@ -62,12 +62,10 @@ FORKLIFT = [
 ]
 
 PICK_Z = 10
-# Forklift levels whose pallets have pick-up and drop zones that park the forklift for the
-# fork steps (the guided first level).
-PARKING_LEVELS = {1}
-# Where the forks' trigger rides ahead of the forklift's origin, and its height: the
-# parking pose puts the forks under the pallet (or the pallet over its place), and each zone lies
-# just short of it, so that the forklift is squared on by less than two metres.
+# Where the forks' trigger rides ahead of the forklift's origin, and its height: the parking pose
+# puts the forks under the pallet (or the pallet over its place), and each zone lies just short of
+# it, so that the forklift is squared on by less than two metres. A pallet carries its pick-up zone
+# and a place its drop zone, so only the zones of the pallet in hand are live.
 FORKS_AHEAD, RIDE_Y = 1.77, 0.6
 # Opened-out stone rows of the later loader levels: (layout, metres between stones), by level.
 # Level 10's row turns to face the funnel; the narrower funnels of levels 11 and 13 get the stones
@@ -150,11 +148,14 @@ def loader_level(mode, n, row, title):
                                       "children": children}]}
 
 
-def parking_zone(name, tag, x, z):
-    """A zone in front of a pallet (or a place) at (x, z), parking the forklift squared on to it."""
-    zone_z = z - 1.1 if tag == "picktrig" else z - 2.6
-    return {"template": "PalletZone", "name": name, "tag": tag, "transform": {"position": [x, 0, round(zone_z, 3)]},
-            "overrides": {"/ForkliftPos": {"transform": {"position": [0, RIDE_Y, round(z - FORKS_AHEAD - zone_z, 3)]}}}}
+def parking_zone(name, tag, h, parked):
+    """A zone in front of a pallet standing h high (or of a place), parking the forklift squared on to
+    it; none where the level leaves the parking to the player."""
+    if not parked:
+        return []
+    zone_z = -1.1 if tag == "picktrig" else -2.6
+    return [{"template": "PalletZone", "name": name, "tag": tag, "transform": {"position": [0, 0, zone_z]},
+             "overrides": {"/ForkliftPos": {"transform": {"position": [0, round(RIDE_Y - h, 3), round(-FORKS_AHEAD - zone_z, 3)]}}}}]
 
 
 def forklift_level(n, row):
@@ -172,23 +173,21 @@ def forklift_level(n, row):
     if n == 1:
         data["Instruction"] = FIRST_WORDS[3]
     children = [{"name": "Done", "active": False}]
+    # The untimed levels, where the player learns the forks, park the forklift at each pallet and place.
+    parked = not seconds
     for i, (x, z, h) in enumerate(pallets):
         if h:
             children.append({"template": "Block", "name": f"Stack{i + 1}",
                              "transform": {"position": [x, h / 2, z], "scale": [1.3, h, 1.1]}})
         children.append({"template": "PalletJob", "name": f"Pallet{i + 1}", "active": i == 0,
-                         "transform": {"position": [x, h, z]}})
+                         "transform": {"position": [x, h, z]}, "children": parking_zone("PickZone", "picktrig", h, parked)})
         children.append({"template": "Arrow", "name": f"PickArrow{i + 1}", "active": i == 0,
                          "transform": {"position": [x, h + 3, z]}})
     for i, (x, z) in enumerate(dests):
-        children.append({"template": "Destination", "name": f"Destination{i + 1}", "transform": {"position": [x, 0, z]}})
+        children.append({"template": "Destination", "name": f"Destination{i + 1}", "transform": {"position": [x, 0, z]},
+                         "children": parking_zone("DropZone", "droptrig", 0, parked)})
         children.append({"template": "Arrow", "name": f"DropArrow{i + 1}", "active": False,
                          "transform": {"position": [x, 3, z]}})
-    if n in PARKING_LEVELS:
-        for i, (x, z, h) in enumerate(pallets):
-            children.append(parking_zone(f"PickZone{i + 1}", "picktrig", x, z))
-        for i, (x, z) in enumerate(dests):
-            children.append(parking_zone(f"DropZone{i + 1}", "droptrig", x, z))
     return name, f"Forklift, level {n}", {"objects": [{"template": "LevelData", "name": name,
                                                        "overrides": {"levelData": data, "/SpawnPoint": {"transform": {"position": [0, 0.6, 0]}}},
                                                        "children": children}]}

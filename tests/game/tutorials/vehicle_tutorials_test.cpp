@@ -36,7 +36,7 @@ VehicleCamera::View View() {
     return cam ? cam->view() : VehicleCamera::View::ThirdPerson;
 }
 
-// Forklift level 1, the guided one: a pick-up zone before the pallet, a drop zone before its place.
+// Forklift level 1: a pick-up zone before the pallet, a drop zone before its place.
 struct ForkliftLevel : leveltest::LevelWorld {
     forklifttutorial* tut = nullptr;
     void SetUp() override {
@@ -62,9 +62,9 @@ struct ForkliftLevel : leveltest::LevelWorld {
 };
 
 TEST_F(ForkliftLevel, ThePickUpZoneParksTheForkliftBrakedAtItsPoseInTheWheelView) {
-    Collider* zone = Zone("PickZone1");
+    Collider* zone = Zone("Pallet1/PickZone");
     ASSERT_NE(zone, nullptr);
-    Transform* pose = At("/mode3lvl1/PickZone1/ForkliftPos")->transform();
+    Transform* pose = At("/mode3lvl1/Pallet1/PickZone/ForkliftPos")->transform();
     ASSERT_NE(Brake(), nullptr) << "the brake button comes from the level manager";
     tut->OnTriggerEnter(zone);
     const Vector3 at = gm().Player->transform()->position();
@@ -78,7 +78,7 @@ TEST_F(ForkliftLevel, ThePickUpZoneParksTheForkliftBrakedAtItsPoseInTheWheelView
 
 TEST_F(ForkliftLevel, TheDropZoneShowsTheLowerHintAndHoldsTheForkliftUntilTheForksAreDown) {
     SetLift(2.0f);
-    tut->OnTriggerEnter(Zone("DropZone1"));
+    tut->OnTriggerEnter(Zone("Destination1/DropZone"));
     EXPECT_TRUE(tut->Oncecamangldrop);
     EXPECT_TRUE(Body()->isKinematic());
     EXPECT_TRUE(ActiveSelf("/Canvas/Controls/ForkliftCtrls/downpointer")) << "level 1 is the tutorial";
@@ -105,7 +105,7 @@ class ForkliftRaised : public ForkliftLevel, public ::testing::WithParamInterfac
 
 TEST_P(ForkliftRaised, TheForkliftIsLetGoOnceThePalletIsHighEnough) {
     const LiftCase c = GetParam();
-    tut->OnTriggerEnter(Zone("PickZone1"));
+    tut->OnTriggerEnter(Zone("Pallet1/PickZone"));
     tut->truckpallet = c.truck;
     tut->oncecamanglpick = true;  // as the pallet's pick-up sets it
     Body()->SetIsKinematic(true);
@@ -125,7 +125,7 @@ class ForkliftLowered : public ForkliftLevel, public ::testing::WithParamInterfa
 
 TEST_P(ForkliftLowered, TheDropStepEndsOnceTheForksAreLowEnough) {
     const LiftCase c = GetParam();
-    tut->OnTriggerEnter(Zone("DropZone1"));
+    tut->OnTriggerEnter(Zone("Destination1/DropZone"));
     tut->truckpallet = c.truck;
     SetLift(c.height);
     world.RunFrames(kSecond + 1);
@@ -135,6 +135,31 @@ TEST_P(ForkliftLowered, TheDropStepEndsOnceTheForksAreLowEnough) {
 INSTANTIATE_TEST_SUITE_P(Heights, ForkliftLowered,
                          ::testing::Values(LiftCase{false, 1.48f, true}, LiftCase{false, 1.49f, false},
                                            LiftCase{true, 2.2f, true}, LiftCase{true, 2.21f, false}));
+
+// The untimed levels park the forklift at each pallet and place; a zone lives with its pallet, so
+// only the pallet in hand can park the forklift.
+struct ParkingCase {
+    int level;
+    bool parks;
+};
+
+class ForkliftParkingLevels : public leveltest::LevelWorld,
+                              public ::testing::WithParamInterface<ParkingCase> {};
+
+TEST_P(ForkliftParkingLevels, OnlyTheUntimedLevelsPark) {
+    const ParkingCase c = GetParam();
+    Play(Mode::Forklift, c.level);
+    const std::string root = "/mode3lvl" + std::to_string(c.level);
+    EXPECT_EQ(At(root + "/Pallet1/PickZone") != nullptr, c.parks);
+    EXPECT_EQ(At(root + "/Destination1/DropZone") != nullptr, c.parks);
+    if (GameObject* second = At(root + "/Pallet2/PickZone")) {
+        EXPECT_FALSE(second->activeInHierarchy());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ForkliftParkingLevels,
+                         ::testing::Values(ParkingCase{1, true}, ParkingCase{3, true}, ParkingCase{8, true},
+                                           ParkingCase{9, false}));
 
 // In the driving school the lesson's forklift and pointers are used, and the drop zone only stops
 // the forklift: the lowered step never runs there.
