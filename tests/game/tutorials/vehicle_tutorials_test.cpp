@@ -161,6 +161,33 @@ INSTANTIATE_TEST_SUITE_P(Levels, ForkliftParkingLevels,
                          ::testing::Values(ParkingCase{1, true}, ParkingCase{3, true}, ParkingCase{8, true},
                                            ParkingCase{9, false}));
 
+// At the drops of forklift levels 5 and 10 the wheel view looks from the forklift's other side.
+struct CameraCase {
+    int level;
+    bool otherSide;
+};
+
+class ForkliftDropCamera : public leveltest::LevelWorld, public ::testing::WithParamInterface<CameraCase> {};
+
+TEST_P(ForkliftDropCamera, TheFarDropsTakeTheOtherWheelCameraPose) {
+    const CameraCase c = GetParam();
+    Play(Mode::Forklift, c.level);
+    auto* tut = gm().Player->GetComponent<forklifttutorial>();
+    ASSERT_NE(tut, nullptr);
+    ASSERT_NE(tut->WheelCAMERA.get(), nullptr);
+    ASSERT_NE(tut->otherAngWheelCAM.get(), nullptr);
+    const std::string root = "/mode3lvl" + std::to_string(c.level);
+    GameObject* zone = At(root + "/Destination1/DropZone");
+    ASSERT_NE(zone, nullptr);
+    tut->OnTriggerEnter(zone->GetComponent<Collider>());
+    const float apart = Vector3::Distance(tut->WheelCAMERA->transform()->position(),
+                                          tut->otherAngWheelCAM->transform()->position());
+    EXPECT_EQ(apart < 1e-3f, c.otherSide) << apart;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ForkliftDropCamera,
+                         ::testing::Values(CameraCase{5, true}, CameraCase{4, false}));
+
 // In the driving school the lesson's forklift and pointers are used, and the drop zone only stops
 // the forklift: the lowered step never runs there.
 constexpr const char* kSchool = R"({"objects": [
