@@ -124,7 +124,7 @@ def loader_level(mode, n, row, title):
         {"template": "Arrow", "name": "DropArrows", "active": False, "transform": {"position": [bx, 4, bz]}},
     ]
     # The bulldozer's pick and drop zones switch the bay counter's phase; the first level is the
-    # tutorial and shows its hints beside the arm and bucket sliders.
+    # tutorial and shows its hints under the arm and blade sliders.
     tutor = {"picktrig": "../pick", "droptrig": "../drop", "LDScounter": "../DropBay"}
     if n == 1:
         tutor.update({"tutorial": True, "catBktrotateUp": "../TutorHints/BucketUp", "catArmrotateUp": "../TutorHints/ArmUp",

@@ -372,16 +372,17 @@ struct SteeringLoaderLevel : BulldozerLevel {
     void SetUp() override { Open(Mode::SteerLoader, 1); }
 };
 
-TEST_F(SteeringLoaderLevel, WithoutAReverseHintTheGasStaysOn) {
+TEST_F(SteeringLoaderLevel, TheGasWaitsForReverseOnlyWhereTheReverseHintIsShown) {
     auto* controls = pick->MblBTN_ref.get();
     ASSERT_NE(controls, nullptr);
+    const Ref<GameObject> hint = gm().onlyREVERSE;
+    ASSERT_NE(hint.get(), nullptr);
+    gm().onlyREVERSE = nullptr;  // a scene without the hint
     SetJointX(CatterpillarBladeMove::StaTic_CPBM.get(), 0.01f);
     pick->OnTriggerEnter(player);
     world.RunFrames(3 * kSecond);
     EXPECT_FALSE(counter->pickbool);
-    EXPECT_TRUE(controls->gasButtonEnabled());
-    // With the hint in the scene, the gas waits for the reverse gear.
-    GameObject* hint = At("/mode6lvl1/TutorHints/ArmDown");
+    EXPECT_TRUE(controls->gasButtonEnabled()) << "nothing would switch it on again";
     gm().onlyREVERSE = hint;
     counter->pickbool = true;
     world.RunFrames(3 * kSecond);
