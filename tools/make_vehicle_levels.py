@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the loader (mode 4), steering-loader (mode 6) and forklift (mode 3) level scenes from the
 level tables below. Each level file lists only its instances and their few differing values; the
-structures come from content/templates/loader/* and content/templates/forklift/*.
+structures come from content/templates/loader/* and content/templates/forklift/*. Loader levels get
+the bulldozer tutorial's pick and drop zones (with its hints in level 1); in the untimed forklift
+levels the pallets and places carry the pick-up and drop zones that park the forklift.
 
 Run from the repository root: tools/make_vehicle_levels.py
 """
@@ -60,6 +62,11 @@ FORKLIFT = [
 ]
 
 PICK_Z = 10
+# Where the forks' trigger rides ahead of the forklift's origin, and its height: the parking pose
+# puts the forks under the pallet (or the pallet over its place), and each zone lies just short of
+# it, so that the forklift is squared on by less than two metres. A pallet carries its pick-up zone
+# and a place its drop zone, so only the zones of the pallet in hand are live.
+FORKS_AHEAD, RIDE_Y = 1.77, 0.6
 # Opened-out stone rows of the later loader levels: (layout, metres between stones), by level.
 # Level 10's row turns to face the funnel; the narrower funnels of levels 11 and 13 get the stones
 # in front of them.
@@ -116,6 +123,17 @@ def loader_level(mode, n, row, title):
         {"template": "Arrow", "name": "PickArrows", "active": False, "transform": {"position": [px, 4, PICK_Z]}},
         {"template": "Arrow", "name": "DropArrows", "active": False, "transform": {"position": [bx, 4, bz]}},
     ]
+    # The bulldozer's pick and drop zones switch the bay counter's phase; the first level is the
+    # tutorial and shows its hints under the arm and blade sliders.
+    tutor = {"picktrig": "../pick", "droptrig": "../drop", "LDScounter": "../DropBay"}
+    if n == 1:
+        tutor.update({"tutorial": True, "catBktrotateUp": "../TutorHints/BucketUp", "catArmrotateUp": "../TutorHints/ArmUp",
+                      "catBktrotateDown": "../TutorHints/BucketDown", "catArmrotateDown": "../TutorHints/ArmDown"})
+        children.append({"template": "TutorHints", "name": "TutorHints"})
+    children.append({"template": "TutorZone", "name": "pick", "transform": {"position": [px, 0, PICK_Z - 4.5]},
+                     "overrides": {"catterpilarTutor": tutor}})
+    children.append({"template": "TutorZone", "name": "drop", "transform": {"position": [bx, 0, bz - 3]},
+                     "overrides": {"catterpilarTutor": tutor, "BoxCollider": {"size": [5, 2, 1]}}})
     if barriers:
         # Barriers funnel the way into the bay, longer and narrower level by level.
         gap = 9 - barriers
@@ -128,6 +146,16 @@ def loader_level(mode, n, row, title):
     return name, title, {"objects": [{"template": "LevelData", "name": name,
                                       "overrides": {"levelData": data, "/SpawnPoint": {"transform": {"position": [0, 0.6, 0]}}},
                                       "children": children}]}
+
+
+def parking_zone(name, tag, h, parked):
+    """A zone in front of a pallet standing h high (or of a place), parking the forklift squared on to
+    it; none where the level leaves the parking to the player."""
+    if not parked:
+        return []
+    zone_z = -1.1 if tag == "picktrig" else -2.6
+    return [{"template": "PalletZone", "name": name, "tag": tag, "transform": {"position": [0, 0, zone_z]},
+             "overrides": {"/ForkliftPos": {"transform": {"position": [0, round(RIDE_Y - h, 3), round(-FORKS_AHEAD - zone_z, 3)]}}}}]
 
 
 def forklift_level(n, row):
@@ -145,16 +173,19 @@ def forklift_level(n, row):
     if n == 1:
         data["Instruction"] = FIRST_WORDS[3]
     children = [{"name": "Done", "active": False}]
+    # The untimed levels, where the player learns the forks, park the forklift at each pallet and place.
+    parked = not seconds
     for i, (x, z, h) in enumerate(pallets):
         if h:
             children.append({"template": "Block", "name": f"Stack{i + 1}",
                              "transform": {"position": [x, h / 2, z], "scale": [1.3, h, 1.1]}})
         children.append({"template": "PalletJob", "name": f"Pallet{i + 1}", "active": i == 0,
-                         "transform": {"position": [x, h, z]}})
+                         "transform": {"position": [x, h, z]}, "children": parking_zone("PickZone", "picktrig", h, parked)})
         children.append({"template": "Arrow", "name": f"PickArrow{i + 1}", "active": i == 0,
                          "transform": {"position": [x, h + 3, z]}})
     for i, (x, z) in enumerate(dests):
-        children.append({"template": "Destination", "name": f"Destination{i + 1}", "transform": {"position": [x, 0, z]}})
+        children.append({"template": "Destination", "name": f"Destination{i + 1}", "transform": {"position": [x, 0, z]},
+                         "children": parking_zone("DropZone", "droptrig", 0, parked)})
         children.append({"template": "Arrow", "name": f"DropArrow{i + 1}", "active": False,
                          "transform": {"position": [x, 3, z]}})
     return name, f"Forklift, level {n}", {"objects": [{"template": "LevelData", "name": name,

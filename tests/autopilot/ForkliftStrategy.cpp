@@ -62,16 +62,18 @@ public:
             if (at.y > 0.2f && !forks(1, at.y / lifter->upDownRate)) return false;
             // Line up in front of the pallet, then slide the forks in.
             p.Now(job + "reach the pallet's front");
+            const int picked = l->destinationcounter;
+            // A pick-up zone on the way may park the forklift with the forks under the pallet.
+            const auto under = [&] { return l->destinationcounter != picked; };
             std::vector<Vector3> way;
             if (Transform* v = drive.Vehicle(); v && v->position().z > rowZ - 4)
                 way = {{side, 0, rowZ + 3}, {side, 0, rowZ - 7}};
             // Square on from well back: the stacks either side leave little room to correct.
             way.push_back({at.x, 0, at.z - 9});
-            if (!drive.Follow(way, 1.0f, 40) || !drive.DriveTo({at.x, 0, at.z - 5.5f}, 0.6f, 20))
+            if (!drive.Follow(way, 1.0f, 40, nullptr, under) ||
+                (!under() && !drive.DriveTo({at.x, 0, at.z - 5.5f}, 0.6f, 20, nullptr, under)))
                 return drive.Stuck(job + "reach the pallet's front");
             p.Now(job + "slide the forks under");
-            const int picked = l->destinationcounter;
-            const auto under = [&] { return l->destinationcounter != picked; };
             // Forks beside the pallet: back off and square on again, as a driver would.
             for (int attempt = 0; attempt < 3 && !under() && !p.failed(); ++attempt) {
                 if (attempt > 0) {
@@ -86,6 +88,13 @@ public:
             if (l->destinationcounter == picked) return drive.Stuck(job + "slide the forks under");
             p.Now(job + "lift and back out");
             if (!forks(1, 0.6f)) return false;
+            // The forklift stands frozen (and, where it was parked, braked) until its tutorial
+            // sees the pallet lifted, which it checks once a second.
+            if (!p.Step(job + "forklift released", 3, [&] {
+                    Rigidbody* rb = gm->PlayerRB.get();
+                    return rb && !rb->isKinematic();
+                }))
+                return false;
             drive.BackUp(3.5f);
             // Carry it low, as a driver would: the forks come down on the way.
             if (!p.Check(d.Axis("VerticalFork", -1))) return false;
@@ -93,16 +102,23 @@ public:
             if (!dest) return drive.Stuck(job + "no destination");
             const Vector3 to = dest->transform()->position();
             const int delivered = l->palletcounter;
+            const auto set = [&] { return l->palletcounter != delivered; };
             Transform* load = pallet->transform();
             p.Now(job + "reach the destination");
-            if (!drive.Follow({{side, 0, rowZ - 3}, {side, 0, to.z - 6}, {to.x, 0, to.z - 5}}, 1.0f, 60,
-                              load))
+            if (!drive.Follow({{side, 0, rowZ - 3}, {side, 0, to.z - 6}, {to.x, 0, to.z - 5}}, 1.0f, 60, load,
+                              set))
                 return drive.Stuck(job + "reach the destination");
             p.Now(job + "set the pallet down on its place");
-            drive.DriveTo({to.x, 0, to.z + 0.5f}, 0.2f, 20, load,
-                          [&] { return l->palletcounter != delivered; });
+            if (!set()) drive.DriveTo({to.x, 0, to.z + 0.5f}, 0.2f, 20, load, set);
             drive.Coast();
             if (l->palletcounter == delivered) return drive.Stuck(job + "set the pallet down on its place");
+            // Parked at the place, the forklift stands braked until its tutorial sees the forks down.
+            if (!p.Step(job + "brake let go", 3, [&] {
+                    GameObject* brake = gm->BrakeBTN.get();
+                    auto* button = brake ? brake->GetComponent<VehicleControlButton>() : nullptr;
+                    return !button || !button->heldFromCode();
+                }))
+                return false;
             drive.BackUp(2.5f);
             if (!p.Check(d.Axis("VerticalFork", 0))) return false;
         }

@@ -4,6 +4,7 @@
 #include "game/core/Tags.h"
 #include "game/level/GamanagerScript.h"
 #include "game/level/LateBound.h"
+#include "game/tutorials/forklifttutorial.h"
 #include "game/vehicles/forklift/LifterController.h"
 #include "game/vehicles/forklift/forkloader.h"
 
@@ -132,6 +133,7 @@ void Palletload::PickUp(GameObject* forkTrigger) {
     Hide(forkcamtrig);
     if (GameObject* f = Forklift.get())
         if (auto* lifter = f->GetComponent<LifterController>()) Hide(lifter->ForkCamera);
+    if (auto* tut = FindObjectOfType<forklifttutorial>()) tut->oncecamanglpick = true;
 }
 
 void Palletload::DropOff(GameObject* destination) {

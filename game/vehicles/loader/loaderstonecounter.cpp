@@ -22,6 +22,8 @@ CSIM_REFLECT(loaderstonecounter) {
     CSIM_FIELD(Oncecomplete);
     CSIM_FIELD(firsttrench);
     CSIM_FIELD(StoneFullTrench_1);
+    CSIM_FIELD(pickbool);
+    CSIM_FIELD(dropbool);
     CSIM_METHOD(AssignObjects);
     CSIM_METHOD(StoneCHeck);
     CSIM_METHOD(CallingNextLvl);

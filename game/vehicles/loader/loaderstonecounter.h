@@ -24,6 +24,8 @@ public:
     bool Oncecomplete = false;
     bool firsttrench = false;
     engine::Ref<engine::GameObject> StoneFullTrench_1;
+    /// The bulldozer tutorial's phase: scooping at the pick zone, or tipping at the drop zone.
+    bool pickbool = false, dropbool = false;
 
     void Start() override;
     void OnTriggerEnter(engine::Collider* other) override;

@@ -190,9 +190,10 @@ TEST_F(PalletSequence, PickUpCarriesThePalletAndShowsItsDestination) {
     EXPECT_TRUE(ActiveSelf("/Drop1"));
     EXPECT_EQ(level->palletcounter, 0);
 
-    // Lifting clear of the ground lets the forklift drive off with it.
+    // Lifting clear of the ground lets the forklift drive off with it, at the forklift tutorial's
+    // next once-a-second check.
     Carriage()->SetLocalPosition(Carriage()->localPosition() + engine::Vector3{0, 0.2f, 0});
-    world.RunFrames(1);
+    world.RunFrames(61);
     EXPECT_FALSE(Body()->isKinematic());
 
     // Set down anywhere but the destination: not delivered.
