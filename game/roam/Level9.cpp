@@ -5,6 +5,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Scenes.h"
 #include "game/level/GamanagerScript.h"
+#include "game/roam/PlayerScript.h"
 
 namespace game {
 
@@ -199,6 +200,16 @@ void Level9::SwitchToVehicle() {
     GamanagerScript* gm = GMScript.get();
     if (!gm) return;
     gm->Playermanager();
+    // The truck answers the mission points and gates as the person does; a level's own truck
+    // is left to the level's task zones.
+    if (GameObject* truck = gm->Player.get()) {
+        if (!truck->GetComponent<PlayerScript>()) truck->AddComponent<PlayerScript>();
+        // No level record hands the new truck to the engine button and the chase camera here.
+        if (auto* v = truck->GetComponentInChildren<VehicleController>(true)) {
+            gm->VDX_Controller_REF = v;
+            if (gm->Vdxcam) gm->Vdxcam->SetTarget(v);
+        }
+    }
     CarSwitch();
     Hide(ThirdPlayer);
     Hide(Vehicle);

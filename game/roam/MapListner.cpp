@@ -31,6 +31,7 @@ void MapListner::Start() {
 }
 
 void MapListner::OnMapClick() {
+    if (!map) map = FindObjectOfType<MapNavigator>();  // the world's map comes with the world scene
     if (click % 2 == 0) {
         if (map) map->ShowFullScreen(kFullMapZoom);
         Show(panel);
