@@ -9,6 +9,10 @@ using namespace engine;
 
 bool EnterExit::playerInCar = false;
 
+namespace {
+constexpr std::string_view kPromptName = "enter/exit text";
+}  // namespace
+
 CSIM_REFLECT(EnterExit) {
     CSIM_FIELD(playerCharacter);
     CSIM_FIELD(exitPivot);
@@ -21,7 +25,9 @@ CSIM_REFLECT(EnterExit) {
 }
 
 void EnterExit::Awake() {
-    enterExitText = GameObject::Find("enter/exit text");
+    // By name, not by path: the prompt's name has a slash in it.
+    if (World* w = World::current())
+        enterExitText = w->FindFirstObject([](GameObject* g) { return g->name() == kPromptName; }, true);
     if (Camera* main = Camera::main())
         if (CameraFollow* follow = main->gameObject()->GetComponent<CameraFollow>())
             cars = follow->targetCars;
