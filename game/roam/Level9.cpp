@@ -143,7 +143,7 @@ void Level9::CheckLocks() {
 }
 
 void Level9::OnViewTutorialComplete() {
-    if (!TutCam || !TutCam->activeSelf()) return;  // the tour already ended (or never ran)
+    if (TutCam && !TutCam->activeSelf()) return;  // the tour already ended
     Hide(TutCam);
     Show(PersonCam);
     if (GamanagerScript* gm = GMScript.get()) {
