@@ -8,6 +8,7 @@
 #include "game/roam/CameraFollow.h"
 #include "game/roam/EnterExit.h"
 #include "game/roam/MapListner.h"
+#include "game/roam/NavScript.h"
 #include "support/SceneFixture.h"
 
 namespace game {
@@ -154,6 +155,34 @@ TEST(MapListner, IconLablesFillsTheLegendInOrderAndIgnoresExtraIcons) {
     EXPECT_EQ(scene.Script<engine::Text>("/Legend/E0/Name")->text, "Crane Mode");
     EXPECT_EQ(scene.Script<engine::Text>("/Legend/E1/Name")->text, "Fork Lift");
     EXPECT_EQ(map->count, 2);
+}
+
+TEST(NavScript, ALegendEntryOrAnIconPointsTheNavigatorAtItsPlace) {
+    SceneFixture scene;
+    scene.world.MakeCurrent();
+    ASSERT_TRUE(scene.LoadAndStart(R"({"objects": [
+      {"name": "Nav", "components": {"MapNavigator": {"player": "/Nav"}}},
+      {"name": "Crane Mode", "transform": {"position": [-90, 0, -20]}},
+      {"name": "Stunt Mode", "transform": {"position": [5, 0, 150]}, "components": {"NavScript": {}}},
+      {"name": "Legend", "children": [
+        {"name": "Crane", "children": [{"name": "Name", "components": {"Text": {"text": "Crane Mode"}}},
+                                       {"name": "Go", "components": {"NavScript": {}}}]},
+        {"name": "Truck", "children": [{"name": "Name", "components": {"Text": {"text": "Vehicle"}}},
+                                       {"name": "Go", "components": {"NavScript": {}}}]},
+        {"name": "Gone", "children": [{"name": "Name", "components": {"Text": {"text": "Nowhere"}}},
+                                      {"name": "Go", "components": {"NavScript": {}}}]}]}
+    ]})"));
+    auto* nav = scene.Script<engine::MapNavigator>("/Nav");
+    scene.Script<NavScript>("/Legend/Truck/Go")->OnClick();
+    EXPECT_FALSE(nav->hasTarget());
+    scene.Script<NavScript>("/Legend/Gone/Go")->OnClick();
+    EXPECT_FALSE(nav->hasTarget());
+    scene.Script<NavScript>("/Legend/Crane/Go")->OnClick();
+    ASSERT_TRUE(nav->hasTarget());
+    EXPECT_NEAR(nav->target().x, -90, 1e-3f);
+    EXPECT_NEAR(nav->target().z, -20, 1e-3f);
+    scene.Script<NavScript>("/Stunt Mode")->OnClickByIcon();
+    EXPECT_NEAR(nav->target().z, 150, 1e-3f);
 }
 
 }  // namespace
