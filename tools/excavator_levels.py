@@ -8,15 +8,50 @@ import math
 import pathlib
 import sys
 
+from generated import write_all
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TABLE = ROOT / "tools" / "excavator_levels.json"
 OUT = ROOT / "content" / "scenes" / "levels"
 MODE_NAMES = {"1": "Auto excavator", "2": "Manual excavator", "7": "Steering excavator"}
 
 
-def at(angle, radius):
+def at(angle, radius, centre=(0, 0)):
     a = math.radians(angle)
-    return [round(radius * math.sin(a), 3), 0, round(radius * math.cos(a), 3)]
+    return [round(centre[0] + radius * math.sin(a), 3), 0, round(centre[1] + radius * math.cos(a), 3)]
+
+
+# The hints every tutorial zone of a level points at, in the level's own hint canvas.
+HINTS = ["boomdown", "boomup", "armrotatdown", "armrotatup", "bucketdown", "bucketup", "LeftRight"]
+# Manual tutorials: the drop zone lies behind the machine, where it stops backing up.
+MANUAL_DROP_ZONE_Z = -5.8
+MANUAL_DROP_STOP_Z = -2.5
+
+
+def tutorial_parts(kind):
+    """The tutorial of a first level: its zones (children of the level root), the hint canvas (a
+    second root), where the machine starts and where the drops are measured from."""
+    hints = {h: f"/TutorialCanvas/{h}" for h in HINTS}
+    if kind == "auto":
+        # The player drives a few metres into the zone, where the machine is set in the dig pose
+        # at the middle of the site; one zone runs both halves of the lesson.
+        zone = {"template": "TutorialZone", "name": "Tutorial",
+                "components": {"Excvtrtutorial": dict(hints, Level4tutrpick=True, Racepointer="./Pointer",
+                                                      dummypos="./DummyPos",
+                                                      cam360anglepanel="/TutorialCanvas/cam360anglepanel")}}
+        canvas = {"template": "AutoExcavatorHints", "name": "TutorialCanvas"}
+        return [zone], canvas, [0, 0.6, -6], (0, 0)
+    # Manual: the machine starts in the pick-up zone and backs up into the drop zone behind it.
+    pick = {"template": "TutorialZone", "name": "PickTutorial",
+            "overrides": {"BoxCollider": {"size": [5, 3, 6]}},
+            "components": {"manualexvtrtutor": dict(hints, Level4tutrpick=True, picktrigcolidr=".")}}
+    drop = {"template": "TutorialZone", "name": "DropTutorial", "transform": {"position": [0, 0, MANUAL_DROP_ZONE_Z]},
+            "overrides": {"BoxCollider": {"size": [5, 3, 2]}, "/Pointer": {"active": True},
+                          "/Pointer/Arrow": {"active": False}},
+            "components": {"manualexvtrtutor": dict(hints, Level4tutrdrop=True, droptricgcolidr=".")}}
+    canvas = {"template": "ManualExcavatorHints", "name": "TutorialCanvas"}
+    # It starts at its resting height: the zone holds it from the first physics step on.
+    return [pick, drop], canvas, [0, 0.4, 0], (0, MANUAL_DROP_STOP_Z)
 
 
 def stone_scene(mode, number, row, mode_def, radius):
@@ -62,40 +97,39 @@ def scene(mode, number, row, mode_def, radius):
         data["useTimer"] = True
         data["CarBustedtimer"] = row["timer"]
     children = []
+    roots = []
+    spawn = [0, 0.6, 0]
+    drop_centre = (0, 0)
+    if row.get("tutorial"):
+        zones, canvas, spawn, drop_centre = tutorial_parts(row["tutorial"])
+        children += zones
+        roots.append(canvas)
     for i, (pile, drop) in enumerate(loads):
         children.append({"template": "DigPile", "name": f"Pile{i}", "transform": {"position": at(pile, radius)}})
-        children.append({"template": "DropZone", "name": f"Drop{i}", "transform": {"position": at(drop, radius)}})
+        children.append({"template": "DropZone", "name": f"Drop{i}",
+                         "transform": {"position": at(drop, radius, drop_centre)}})
     children.append({"name": "Done", "active": False})
     if row.get("camAngle"):
         # The manual excavator's first level turns its cab camera to a second viewpoint at once.
         children.append({"name": "CamAngle", "tag": "CamangleChange", "layer": 15, "transform": {"position": [0, 1.5, 0]},
                          "components": {"BoxCollider": {"isTrigger": True, "size": [4, 3, 4]}}})
     level = {"template": "LevelData", "name": name,
-             "overrides": {"levelData": data, "/SpawnPoint": {"transform": {"position": [0, 0.6, 0]}}},
+             "overrides": {"levelData": data, "/SpawnPoint": {"transform": {"position": spawn}}},
              "children": children}
     head = f"// {MODE_NAMES[mode]}, level {number}: {say}. Written by tools/excavator_levels.py.\n"
-    return name, head + json.dumps({"objects": [level]}, indent=1) + "\n"
+    return name, head + json.dumps({"objects": [level] + roots}, indent=1, ensure_ascii=False) + "\n"
 
 
 def main():
-    check = "--check" in sys.argv[1:]
     table = json.loads(TABLE.read_text())
-    stale = []
-    for mode, mode_def in table["modes"].items():
-        for number, row in enumerate(mode_def["levels"], start=1):
-            name, text = scene(mode, number, row, mode_def, table["radius"])
-            path = OUT / f"{name}.json"
-            if path.exists() and path.read_text() == text:
-                continue
-            if check:
-                stale.append(path.name)
-            else:
-                path.write_text(text)
-    if stale:
-        print("out of date (run tools/excavator_levels.py):", " ".join(stale))
-        return 1
-    return 0
 
+    def files():
+        for mode, mode_def in table["modes"].items():
+            for number, row in enumerate(mode_def["levels"], start=1):
+                name, text = scene(mode, number, row, mode_def, table["radius"])
+                yield OUT / f"{name}.json", text
+
+    return write_all(files(), "tools/excavator_levels.py")
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -10,6 +10,8 @@ import json
 import pathlib
 import sys
 
+from generated import write_all
+
 OUT = pathlib.Path(__file__).resolve().parent.parent / "content" / "scenes" / "levels"
 
 # The machine of a level: its levelData flags. A truck carries the next machine to the site.
@@ -169,22 +171,9 @@ def level(number, row):
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    stale = []
-    for number, row in enumerate(LEVELS, start=1):
-        name, text = level(number, row)
-        path = OUT / f"{name}.json"
-        if path.exists() and path.read_text() == text:
-            continue
-        if check:
-            stale.append(path.name)
-        else:
-            path.write_text(text)
-    if stale:
-        print("out of date (run tools/make_road_levels.py):", " ".join(stale))
-        return 1
-    return 0
-
+    return write_all(((OUT / f"{name}.json", text) for name, text in
+                      (level(number, row) for number, row in enumerate(LEVELS, start=1))),
+                     "tools/make_road_levels.py")
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -11,6 +11,8 @@ import math
 import os
 import sys
 
+from generated import write_all
+
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "levels")
 
 # The courses start 100 m back on the ground plane, so that the longest fits on it.
@@ -185,24 +187,12 @@ def render(title, doc):
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    stale = []
-    for n, row in enumerate(COURSES, 1):
-        name, title, doc = level(n, row)
-        path = os.path.join(OUT, name + ".json")
-        text = render(title, doc)
-        old = open(path).read() if os.path.exists(path) else None
-        if old != text:
-            if check:
-                stale.append(name)
-            else:
-                with open(path, "w") as f:
-                    f.write(text)
-    if stale:
-        print("out of date (run tools/make_stunt_levels.py):", " ".join(stale))
-        return 1
-    return 0
+    def files():
+        for n, row in enumerate(COURSES, 1):
+            name, title, doc = level(n, row)
+            yield os.path.join(OUT, name + ".json"), render(title, doc)
 
+    return write_all(files(), "tools/make_stunt_levels.py")
 
 if __name__ == "__main__":
     sys.exit(main())

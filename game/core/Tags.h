@@ -48,6 +48,11 @@ inline constexpr T forkcamtrig = "forkcamtrig";
 inline constexpr T Destination = "Destination";
 inline constexpr T craneHook = "craneHook";
 inline constexpr T Target = "Target";
+// Each load of a crane level has a zone of its own, so that it is never set down on another's.
+inline constexpr T craneDrop1 = "craneDrop1";
+inline constexpr T craneDrop2 = "craneDrop2";
+inline constexpr T craneDrop3 = "craneDrop3";
+inline constexpr T craneDrop4 = "craneDrop4";
 
 // Driving, traffic and free roam.
 inline constexpr T finishpoint = "finishpoint";
@@ -117,6 +122,7 @@ inline constexpr std::array All = {
     RoadPaver,   levelfinish, LandSlideSide, LandSlideSide2,
     Respawn2,    Respawn3,    stunt1,        stunt2,         stunt3,
     stunt4,      stunt5,      stunt6,        stuntlevelfinish,
+    craneDrop1,  craneDrop2,  craneDrop3,    craneDrop4,
     taskcontinueRoadConstruction, levelfinishConstruction, thirdperson, taskcontinue,
     taskcontinueConstruction, Bulldozerthird, CamangleChangebtn, Drillanim, SpeedEffect,
     RoadConstructionContinue, sandunloadtruck, sandunloadtruckRoad, reversmsgdisplay,

@@ -2,13 +2,10 @@
 
 #include <cstdio>
 #include <map>
-#include <sstream>
 
-#include "app/CommandLine.h"
-#include "app/GameHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
-#include "support/TestDir.h"
+#include "support/HeadlessGame.h"
 
 namespace autopilot {
 
@@ -106,20 +103,12 @@ Outcome PlayLevel(Level level, float budgetSeconds) {
         out.message = level.Name() + ": no autopilot strategy for mode " + std::to_string(level.modeNumber);
         return out;
     }
-    engine::testing::TestDir dir;
-    app::CommandLine cl;
-    cl.headless = true;
-    cl.prefs = dir.path() / "prefs.sqlite";
-    cl.deviceMemoryMB = 4096;
-    cl.startScene = "Gameplay";
-    cl.logLevel = "off";
-    std::ostringstream err;
-    auto world = app::TryMakeWorld(cl, err);
-    if (!world) {
-        out.message = level.Name() + ": " + err.str();
+    engine::testing::HeadlessGame game("Gameplay");
+    if (!game.world) {
+        out.message = level.Name() + ": " + game.error;
         return out;
     }
-    world->MakeCurrent();
+    engine::World* world = game.world.get();
     app::Automation driver(*world);
     // What the menu writes when the player launches the level.
     const game::Mode mode = ModeOfNumber(level.modeNumber);
@@ -131,8 +120,8 @@ Outcome PlayLevel(Level level, float budgetSeconds) {
     driver.SetPrefInt("FreeRoamMode", 0);
     driver.SetPrefInt("QuailitySetting", 4);
     driver.SetPrefInt(game::ModeOf(mode).levelStartKey, level.level);
-    if (!app::LoadStartScene(*world, cl, err)) {
-        out.message = level.Name() + ": " + err.str();
+    if (!game.Start()) {
+        out.message = level.Name() + ": " + game.error;
         return out;
     }
     Pilot pilot(*world, driver, level);

@@ -6,19 +6,16 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/GameHost.h"
 #include "autopilot/Autopilot.h"
 #include "autopilot/Driving.h"
 #include "engine/Script.h"
 #include "game/core/Keys.h"
 #include "game/drivingschool/DrivingLevels.h"
 #include "game/drivingschool/HitCounter.h"
-#include "support/TestDir.h"
+#include "support/HeadlessGame.h"
 
 namespace autopilot {
 namespace {
@@ -123,26 +120,18 @@ struct Result {
 
 Result RunLesson(int lesson) {
     Result out;
-    engine::testing::TestDir dir;
-    app::CommandLine cl;
-    cl.headless = true;
-    cl.prefs = dir.path() / "prefs.sqlite";
-    cl.deviceMemoryMB = 4096;
-    cl.startScene = "mode10DrivingSchool";
-    cl.logLevel = "off";
-    std::ostringstream err;
-    auto world = app::TryMakeWorld(cl, err);
-    if (!world) {
-        out.message = err.str();
+    engine::testing::HeadlessGame game("mode10DrivingSchool");
+    if (!game.world) {
+        out.message = game.error;
         return out;
     }
-    world->MakeCurrent();
+    engine::World* world = game.world.get();
     app::Automation driver(*world);
     // What the menu writes when the player picks the lesson, with the lessons before it passed.
     driver.SetPrefInt(game::keys::DrivingLevel, lesson);
     driver.SetPrefInt(game::keys::DrivingLevelPlayed, lesson - 1);
-    if (!app::LoadStartScene(*world, cl, err)) {
-        out.message = err.str();
+    if (!game.Start()) {
+        out.message = game.error;
         return out;
     }
     Pilot pilot(*world, driver, {kSchoolMode, lesson});

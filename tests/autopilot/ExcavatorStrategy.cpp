@@ -2,8 +2,11 @@
 // over the pile, curl it in until the pile is dug, swing over the drop zone, tip it out until the
 // load lies there. The button-controlled excavator uses the sliders, the manual and steering ones
 // the press-and-hold buttons. In a stone level it scoops from the heap and tips over the zone,
-// trip after trip, until the zone's counter runs out.
+// trip after trip, until the zone's counter runs out. The button excavator's guided first level is
+// played as its hints say: drive into the zone, then arm, boom, bucket, swing and tip, one lever
+// at a time.
 #include <cmath>
+#include <functional>
 
 #include "autopilot/Autopilot.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +14,7 @@
 #include "engine/core/World.h"
 #include "game/core/Tags.h"
 #include "game/level/levelData.h"
+#include "game/tutorials/Excvtrtutorial.h"
 #include "game/vehicles/digging/stonecounter.h"
 
 namespace autopilot {
@@ -30,9 +34,11 @@ std::string Path(const std::string& child) {
 class Controls {
 public:
     explicit Controls(bool sliders) : sliders_(sliders) {}
+    /// The swing lever's travel off the middle (the guided level ends its guidance beyond 0.8).
+    void SetSwingTravel(float travel) { swingTravel_ = travel; }
     /// Starts (or switches) the swing: +1 clockwise seen from above, -1 the other way.
     app::StepResult Swing(app::Automation& d, int dir) {
-        if (sliders_) return d.Slide(Path("bodyrotate"), dir > 0 ? 0.9f : 0.1f);
+        if (sliders_) return d.Slide(Path("bodyrotate"), 0.5f + (dir > 0 ? swingTravel_ : -swingTravel_));
         return d.Press(Path(dir > 0 ? "ManualButtons/SwingRight" : "ManualButtons/SwingLeft"));
     }
     app::StepResult StopSwing(app::Automation& d, int dir) {
@@ -58,6 +64,7 @@ public:
 
 private:
     bool sliders_;
+    float swingTravel_ = 0.4f;
 };
 
 /// Signed horizontal angle, degrees, from the bucket's direction about the body to the target's;
@@ -105,6 +112,11 @@ public:
             return ok && !p.failed();
         };
 
+        game::Excvtrtutorial* tutorial = p.world().FindObjectOfType<game::Excvtrtutorial>();
+        if (tutorial && tutorial->Level4tutrpick) {
+            controls.SetSwingTravel(0.25f);
+            return PlayAutoTutorial(p, controls, *ld, *tutorial, swingTo);
+        }
         if (game::stonecounter* counter = p.world().FindObjectOfType<game::stonecounter>())
             return PlayStones(p, controls, *ld, *counter, swingTo, body, bucket);
         const int loads = ld->excavatorpickdrops;
@@ -135,6 +147,80 @@ public:
     }
 
 private:
+    /// The button excavator's guided level (one load): each step waits for the hint that asks
+    /// for it, works the one lever that is unlocked and waits for the lesson to move on.
+    template <class SwingTo>
+    static bool PlayAutoTutorial(Pilot& p, Controls& controls, game::levelData& ld, game::Excvtrtutorial& tut,
+                                 SwingTo& swingTo) {
+        app::Automation& d = p.driver();
+        auto shown = [](const engine::Ref<engine::GameObject>& hint) {
+            return hint && hint->activeInHierarchy();
+        };
+        auto unlocked = [](const engine::Ref<engine::Slider>& lever) {
+            return lever && lever->IsInteractable();
+        };
+        engine::GameObject* pile = ld.Pick.empty() ? nullptr : ld.Pick[0].get();
+        engine::GameObject* zone = ld.DropTrigger.empty() ? nullptr : ld.DropTrigger[0].get();
+        engine::GameObject* dumped = ld.Drop.empty() ? nullptr : ld.Drop[0].get();
+        if (!pile || !zone || !dumped) return p.Step("level configuration", 0, [] { return false; });
+
+        p.Now("tutorial: drive into the marked zone");
+        if (!p.Check(d.Key("W", true))) return false;
+        const bool arrived =
+            p.Step("tutorial: drive into the marked zone", 15, [&] { return shown(tut.armrotatup); });
+        p.Check(d.Key("W", false));
+        if (!arrived || p.failed()) return false;
+
+        auto hold = [&](const std::string& name, const char* lever, float value,
+                        const std::function<bool()>& done) {
+            p.Now(name);
+            if (!p.Check(d.Slide(Path(lever), value))) return false;
+            const bool ok = p.Step(name, 10, done);
+            p.Check(d.Release(Path(lever)));
+            return ok && !p.failed();
+        };
+        if (!hold("tutorial: reach the arm out", "Armrotate", 0.2f, [&] { return tut.jobcountr >= 1; }))
+            return false;
+        // The boom step passes once the boom is low enough; lower it only when it is not.
+        if (!p.Step("tutorial: boom hint", 3, [&] { return shown(tut.boomdown) || tut.jobcountr >= 2; }))
+            return false;
+        bool lowering = false;
+        const bool lowered = p.Step("tutorial: boom low enough", 10, [&] {
+            if (tut.jobcountr >= 2) return true;
+            const engine::Transform* boom = tut.EXC_Sand_Part1 ? tut.EXC_Sand_Part1->transform() : nullptr;
+            if (!lowering && boom && boom->localRotation().x <= -0.159f) {
+                lowering = p.Check(d.Slide(Path("Boomrotate"), 0.9f));
+                if (!lowering) return false;
+            }
+            return false;
+        });
+        if (lowering) p.Check(d.Release(Path("Boomrotate")));
+        if (!lowered || p.failed()) return false;
+        if (!p.Step("tutorial: bucket hint", 3,
+                    [&] { return shown(tut.bucketdown) && unlocked(tut.bucket); }))
+            return false;
+        if (!hold("tutorial: curl the bucket to dig", "bucketrotate", 0.95f,
+                  [&] { return !pile->activeInHierarchy(); }))
+            return false;
+        if (!p.Step("tutorial: swing hint", 3,
+                    [&] { return shown(tut.LeftRight) && unlocked(tut.Bodyrotate); }))
+            return false;
+        if (!swingTo("tutorial: swing to the drop zone", zone)) return false;
+        if (!p.Step("tutorial: bucket lever back", 10,
+                    [&] { return tut.jobcountr == 3 && unlocked(tut.bucket); }))
+            return false;
+        p.Now("tutorial: tip the bucket");
+        if (!p.Check(controls.Bucket(d, false))) return false;
+        if (!p.Step("tutorial: dump", 8, [&] { return dumped->activeInHierarchy() && tut.sanddrop; }))
+            return false;
+        if (!p.Step("tutorial: controls back after the drop", 10, [&] { return p.Active(kCtrls); }))
+            return false;
+        if (!p.Check(controls.StopBucket(d, false))) return false;
+        if (!p.Step("tutorial: lesson over", 0.1f, [&] { return tut.jobcountr == 5 && tut.btnpointer != 4; }))
+            return false;
+        return p.Step("level complete", 10, [&] { return p.Active("/Canvas/Completepanel"); });
+    }
+
     /// The loose stone of the heap that lies nearest the ring the lowered bucket sweeps, near the heap's
     /// middle (`reach` metres about the body): a player aims at what is left within reach. The heap at first.
     static engine::GameObject* NextStone(engine::GameObject* heap, engine::GameObject* body, float reach) {

@@ -35,6 +35,7 @@ const std::vector<ModeLevels>& Table() {
         {6, Range(1, 17), 600},   // steering loader
         {11, Range(1, 16), 240},  // road construction
         {12, Range(1, 10), 300},  // stunt
+        {5, Range(1, 9), 400},    // crane
     };
     return t;
 }

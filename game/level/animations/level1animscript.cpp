@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/level/GamanagerScript.h"
+#include "game/level/animations/IntroFlight.h"
 
 namespace game {
 
@@ -62,30 +63,15 @@ std::optional<level1animscript::Flight> level1animscript::FlightFor(const Gamana
 }
 
 void level1animscript::Start() {
-    GMscript =
-        GamanagerScript::instance ? GamanagerScript::instance.get() : FindObjectOfType<GamanagerScript>();
-    if (GamanagerScript* gm = GMscript.get()) {
-        maincamobj = gm->Vdxcam;
-        vdx_ctrls = gm->VdxCtrls;
-        ExvtCtrl = gm->ExcavatorCtrls;
-    }
+    intro::TakeLevelParts(GMscript, maincamobj, vdx_ctrls, ExvtCtrl);
     corotineabs = StartCoroutine(&level1animscript::animstart);
 }
 
 Coroutine level1animscript::animstart() {
-    Hide(vdx_ctrls);
-    Hide(ExvtCtrl);
-    SetEnabled(maincamobj, false);
-    if (maincamobj) maincamobj->transform()->SetParent(nullptr);
+    intro::Begin(maincamobj.get(), vdx_ctrls.get(), ExvtCtrl.get());
     co_await NextFrame();
 
-    if (maincamobj && levelCamPos) {
-        Transform* cam = maincamobj->transform();
-        cam->SetParent(levelCamPos->transform());
-        cam->SetLocalPosition(Vector3::zero());
-        cam->SetLocalRotation(Quaternion::identity());
-    }
-    SetEnabled(animTruckobj, true);
+    intro::Mount(maincamobj.get(), levelCamPos.get(), animTruckobj.get());
     co_await WaitForSeconds(0.5f);
     // The level places its vehicle, with its panels, in these first frames; the player has no
     // controls until the flight ends.
@@ -101,10 +87,7 @@ Coroutine level1animscript::animstart() {
     }
 
     SetAnimatorEnabled(levelCamPos.get(), false);
-    if (maincamobj) maincamobj->transform()->SetParent(nullptr);
-    SetEnabled(maincamobj, true);
-    Hide(levelCamPos);
-    SetEnabled(animTruckobj, false);
+    intro::End(maincamobj.get(), levelCamPos.get(), animTruckobj.get());
 
     gm = GMscript.get();
     if (!gm || gm->cranemode == 1) co_return;  // the crane's own scripts bring its panel

@@ -1,6 +1,7 @@
 #include "game/level/animations/level4animscript.h"
 
 #include "game/level/GamanagerScript.h"
+#include "game/level/animations/IntroFlight.h"
 
 namespace game {
 
@@ -18,30 +19,15 @@ CSIM_REFLECT(level4animscript) {
 }
 
 void level4animscript::Start() {
-    GMscript =
-        GamanagerScript::instance ? GamanagerScript::instance.get() : FindObjectOfType<GamanagerScript>();
-    if (GamanagerScript* gm = GMscript.get()) {
-        maincamobj = gm->Vdxcam;
-        vdx_ctrls = gm->VdxCtrls;
-        ExvtCtrl = gm->ExcavatorCtrls;
-    }
+    intro::TakeLevelParts(GMscript, maincamobj, vdx_ctrls, ExvtCtrl);
     corotineabs = StartCoroutine(&level4animscript::animstart);
 }
 
 Coroutine level4animscript::animstart() {
-    Hide(vdx_ctrls);
-    Hide(ExvtCtrl);
-    SetEnabled(maincamobj, false);
-    if (maincamobj) maincamobj->transform()->SetParent(nullptr);
+    intro::Begin(maincamobj.get(), vdx_ctrls.get(), ExvtCtrl.get());
     co_await WaitForSeconds(0.1f);
 
-    if (maincamobj && levelCamPos) {
-        Transform* cam = maincamobj->transform();
-        cam->SetParent(levelCamPos->transform());
-        cam->SetLocalPosition(Vector3::zero());
-        cam->SetLocalRotation(Quaternion::identity());
-    }
-    SetEnabled(animTruckobj, true);
+    intro::Mount(maincamobj.get(), levelCamPos.get(), animTruckobj.get());
     co_await WaitForSeconds(0.5f);
     // The level places its vehicle, with its panels, in these first frames; the player has no
     // controls until the flight ends.
@@ -52,10 +38,7 @@ Coroutine level4animscript::animstart() {
         if (auto* a = levelCamPos->GetComponent<Animator>()) a->SetEnabled(true);
     co_await WaitForSeconds(7);
 
-    if (maincamobj) maincamobj->transform()->SetParent(nullptr);
-    SetEnabled(maincamobj, true);
-    Hide(levelCamPos);
-    SetEnabled(animTruckobj, false);
+    intro::End(maincamobj.get(), levelCamPos.get(), animTruckobj.get());
     Show(vdx_ctrls);
     Show(Lvl4exvtTutr);
 }

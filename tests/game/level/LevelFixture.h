@@ -11,6 +11,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Modes.h"
 #include "game/level/GamanagerScript.h"
+#include "support/RecordedEvents.h"
 
 namespace game::leveltest {
 
@@ -48,17 +49,8 @@ struct LevelWorld : ::testing::Test {
         return go && go->activeSelf();
     }
     bool SceneLoaded(std::string_view name) { return scenes().sceneByName(name).IsValid(); }
-    std::vector<std::string> Events() {
-        std::vector<std::string> names;
-        auto& rec = dynamic_cast<engine::RecordingAnalyticsService&>(*world.services().analytics);
-        for (const auto& e : rec.events()) names.push_back(e.name);
-        return names;
-    }
-    bool HasEvent(std::string_view name) {
-        for (const auto& e : Events())
-            if (e == name) return true;
-        return false;
-    }
+    std::vector<std::string> Events() { return recorded::Events(world); }
+    bool HasEvent(std::string_view name) { return recorded::HasEvent(world, name); }
     int Int(std::string_view key, int def = 0) { return engine::PlayerPrefs::GetInt(key, def); }
 };
 

@@ -12,6 +12,7 @@
 #include "game/core/Keys.h"
 #include "game/puzzle/Drag.h"
 #include "game/puzzle/PuzzleLevelManager.h"
+#include "support/RecordedEvents.h"
 #include "support/SceneFixture.h"
 
 namespace game::puzzletest {
@@ -106,17 +107,8 @@ struct PuzzleWorld : ::testing::Test {
             world.RunFrames(2);
         }
     }
-    std::vector<std::string> Events() {
-        std::vector<std::string> names;
-        auto& rec = dynamic_cast<engine::RecordingAnalyticsService&>(*world.services().analytics);
-        for (const auto& e : rec.events()) names.push_back(e.name);
-        return names;
-    }
-    bool HasEvent(std::string_view name) {
-        for (const auto& e : Events())
-            if (e == name) return true;
-        return false;
-    }
+    std::vector<std::string> Events() { return recorded::Events(world); }
+    bool HasEvent(std::string_view name) { return recorded::HasEvent(world, name); }
     int Int(std::string_view key, int fallback = 0) { return engine::PlayerPrefs::GetInt(key, fallback); }
 };
 

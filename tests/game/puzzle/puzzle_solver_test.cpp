@@ -6,16 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 
 #include "app/Automation.h"
-#include "app/CommandLine.h"
-#include "app/GameHost.h"
 #include "engine/Script.h"
 #include "game/puzzle/Drag.h"
 #include "game/puzzle/PuzzleLevelManager.h"
-#include "support/TestDir.h"
+#include "support/HeadlessGame.h"
 
 namespace {
 
@@ -145,22 +142,14 @@ class PuzzleLevels : public ::testing::TestWithParam<int> {};
 
 TEST_P(PuzzleLevels, FinishThroughThePointerAndNextGoesOn) {
     const int level = GetParam();
-    engine::testing::TestDir dir;
-    app::CommandLine cl;
-    cl.headless = true;
-    cl.prefs = dir.path() / "prefs.sqlite";
-    cl.deviceMemoryMB = 4096;
-    cl.startScene = "PuzzleMode";
-    cl.logLevel = "off";
-    std::ostringstream err;
-    auto world = app::TryMakeWorld(cl, err);
-    ASSERT_TRUE(world) << err.str();
-    world->MakeCurrent();
+    engine::testing::HeadlessGame game("PuzzleMode");
+    ASSERT_TRUE(game.world) << game.error;
+    engine::World* world = game.world.get();
     app::Automation driver(*world);
     // What the menu writes when the level is launched and open.
     driver.SetPrefInt("PuzzleLevelSelected", level);
     driver.SetPrefInt("PuzzleLevelUnlocked", level);
-    ASSERT_TRUE(app::LoadStartScene(*world, cl, err)) << err.str();
+    ASSERT_TRUE(game.Start()) << game.error;
 
     Solver solver(*world, driver, level);
     ASSERT_TRUE(solver.Solve()) << solver.failure;
