@@ -73,6 +73,41 @@ inline constexpr T stunt5 = "stunt5";
 inline constexpr T stunt6 = "stunt6";
 inline constexpr T stuntlevelfinish = "stuntlevelfinish";
 
+// Task hand-overs, on-foot stages and dump zones of the house and road levels.
+inline constexpr T taskcontinueRoadConstruction = "taskcontinueRoadConstruction";
+inline constexpr T levelfinishConstruction = "levelfinishConstruction";
+inline constexpr T thirdperson = "thirdperson";
+inline constexpr T taskcontinue = "taskcontinue";
+inline constexpr T taskcontinueConstruction = "taskcontinueConstruction";
+inline constexpr T Bulldozerthird = "Bulldozerthird";
+inline constexpr T CamangleChangebtn = "CamangleChangebtn";
+inline constexpr T Drillanim = "Drillanim";
+inline constexpr T SpeedEffect = "SpeedEffect";
+inline constexpr T RoadConstructionContinue = "RoadConstructionContinue";
+inline constexpr T sandunloadtruck = "sandunloadtruck";
+inline constexpr T sandunloadtruckRoad = "sandunloadtruckRoad";
+inline constexpr T reversmsgdisplay = "reversmsgdisplay";
+
+// Free-roam mode entrances and mission points (a mission point's tag is its mission).
+inline constexpr T RoadConstructionMode = "RoadConstructionMode";
+inline constexpr T HouseConstructionMode = "HouseConstructionMode";
+inline constexpr T StuntMode = "StuntMode";
+inline constexpr T ExcavatorMode = "ExcavatorMode";
+inline constexpr T LoaderMode = "LoaderMode";
+inline constexpr T ForkliftMode = "ForkliftMode";
+inline constexpr T AutoExcavator = "AutoExcavator";
+inline constexpr T CraneMode = "CraneMode";
+inline constexpr T ManExcL3 = "ManExcL3";
+inline constexpr T LoadL1 = "LoadL1";
+inline constexpr T ForkL6 = "ForkL6";
+inline constexpr T AutoExcL6 = "AutoExcL6";
+inline constexpr T CraneL3 = "CraneL3";
+inline constexpr T ManExcL2 = "ManExcL2";
+inline constexpr T LoadL2 = "LoadL2";
+inline constexpr T ForkL2 = "ForkL2";
+inline constexpr T AutoExcL2 = "AutoExcL2";
+inline constexpr T CraneL2 = "CraneL2";
+
 /// Every tag above; a new tag goes in both places.
 // Rows are kept as written, so that a new row merges without reflowing the others.
 // clang-format off
@@ -88,6 +123,12 @@ inline constexpr std::array All = {
     Respawn2,    Respawn3,    stunt1,        stunt2,         stunt3,
     stunt4,      stunt5,      stunt6,        stuntlevelfinish,
     craneDrop1,  craneDrop2,  craneDrop3,    craneDrop4,
+    taskcontinueRoadConstruction, levelfinishConstruction, thirdperson, taskcontinue,
+    taskcontinueConstruction, Bulldozerthird, CamangleChangebtn, Drillanim, SpeedEffect,
+    RoadConstructionContinue, sandunloadtruck, sandunloadtruckRoad, reversmsgdisplay,
+    RoadConstructionMode, HouseConstructionMode, StuntMode, ExcavatorMode, LoaderMode,
+    ForkliftMode, AutoExcavator, CraneMode, ManExcL3, LoadL1, ForkL6, AutoExcL6, CraneL3,
+    ManExcL2, LoadL2, ForkL2, AutoExcL2, CraneL2,
 };
 // clang-format on
 

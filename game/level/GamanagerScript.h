@@ -153,6 +153,16 @@ public:
     void RoadButton();
     void HouseButton();
     void StuntButton();
+    // Free-roam missions and vehicles.
+    void LoaderMission();
+    void ForkLiftMission();
+    void AutoExcMission();
+    void ManualExcMission();
+    void CraneMission();
+    void Back();
+    void EnterVehicleListner();
+    void ExitVehicleListner();
+    engine::Vector3 GetLoc() const { return tempLoc; }
 
     // Outcomes.
     void complete_call();
@@ -223,6 +233,8 @@ private:
     void HideDriveToolPanels();
     void SetControlStyle(int setcontrols);
     void WriteFreeRoamEntry(std::string_view key);
+    void LaunchMission(int modeIndex);
+    engine::Coroutine LoadMenuAfter(float seconds);
     void LoadingScreenAndLoad(int buildIndex);
     void DialogueHouse(int record);
     void DialogueRoad(int record);

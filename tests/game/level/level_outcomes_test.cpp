@@ -1,6 +1,7 @@
 // Completion, failure, the countdown, pause and every way out of a level, on the real gameplay
 // scene. The task scripts that report completion are stood in for by calling complete_call.
 #include "LevelFixture.h"
+#include "game/roam/Level9.h"
 
 namespace game::leveltest {
 namespace {
@@ -179,11 +180,15 @@ TEST_F(LevelOutcomes, MissionFinishesOnlyOnItsTargetLevel) {
     EXPECT_EQ(gm().levelselected, 11);
     gm().Next();
     world.RunFrames(2);
-    EXPECT_EQ(Int(keys::MissionCompleted), 1);
     EXPECT_EQ(Int(keys::MissionDone(6)), 1);
     EXPECT_EQ(Int(keys::FreeRoamMode), 1);
-    EXPECT_EQ(Int(keys::FreeRoamModeBack), 2);
     EXPECT_EQ(Int(keys::selectloader), 0);
+    // Back in free roam, the free-roam manager has taken the hand-over: the notice shows and
+    // the return and completion keys are spent.
+    ASSERT_TRUE(Level9::instance);
+    EXPECT_TRUE(Level9::instance->Tick && Level9::instance->Tick->activeSelf());
+    EXPECT_EQ(Int(keys::MissionCompleted), 0);
+    EXPECT_EQ(Int(keys::FreeRoamModeBack), 0);
 }
 
 TEST_F(LevelOutcomes, AdvertBreakOnlyWithNetworkAndAboveClassOne) {
