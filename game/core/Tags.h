@@ -41,6 +41,9 @@ inline constexpr T levelfinish = "levelfinish";
 inline constexpr T LandSlideSide = "LandSlideSide";
 inline constexpr T LandSlideSide2 = "LandSlideSide2";
 
+// House construction: the worker boards the machine.
+inline constexpr T Bulldozerthird = "Bulldozerthird";
+
 // Forklift and crane.
 inline constexpr T ForkTrigger = "ForkTrigger";
 inline constexpr T liftpallet = "liftpallet";
@@ -88,6 +91,7 @@ inline constexpr std::array All = {
     Respawn2,    Respawn3,    stunt1,        stunt2,         stunt3,
     stunt4,      stunt5,      stunt6,        stuntlevelfinish,
     craneDrop1,  craneDrop2,  craneDrop3,    craneDrop4,
+    Bulldozerthird,
 };
 // clang-format on
 
