@@ -23,6 +23,7 @@ SPAWN = (0, 0.6, 0)
 # z 17..19); its stones wait between them and the machine.
 TRENCH = (4, 14)
 STONES_Z = 5
+STONE_GAP = 3.5  # wider than the blade: one stone a push, so none is lost in a full trench
 
 # The machine of a level: its levelData flags. Every house machine waits for the engine button.
 MACHINES = {
@@ -38,7 +39,7 @@ MACHINES = {
 # Jobs: finish (x, z) of the zone that ends the level; walk: where the worker starts (an on-foot
 # stage) and board, the machine's boarding zone; trenches: stones for the first and the second
 # trench; pallets: (x, z) of each pallet and of its place; loads: (x, z) of each crane load and
-# (x, y, z) of its place; dig: the loads' piles and drop zones about the machine (radius, bearing).
+# (x, y, z) of its place, look the loads' template; dig: the loads' piles and drop zones about the machine (radius, bearing).
 # cut: the opening's flight ("flight": the intro flight with its truck driving past).
 LEVELS = {
     3: dict(machine="loader", stage=0, cut=True, walk=(-4, -3), board=(-2, 0), finish=(0, 15),
@@ -69,12 +70,12 @@ LEVELS = {
     14: dict(machine="walk", stage=3, walk=(0, 8), finish=(0, 16),
              say="Walk up to the house and look it over"),
     15: dict(machine="crane", stage=3, spawn_z=6,
-             loads=[((-8, 12), (-9.5, 0, 24)), ((8, 12), (9.5, 0, 24))],
+             loads=[((-8, 12), (-9.5, 0, 24)), ((8, 12), (9.5, 0, 24))], look="TrussLoad",
              say="Lift the 2 roof trusses beside the house"),
     16: dict(machine="excavator", stage=3, cut=True, dig=[((7.2, 30), (7.2, -90)), ((7.2, -30), (7.2, -90))],
              say="Level the garden: 2 loads"),
     17: dict(machine="crane", stage=3, spawn_z=6, finale=True,
-             loads=[((-8, 12), (0, 5.0, 25))],
+             loads=[((-8, 12), (0, 5.0, 25))], look="RoofLoad",
              say="Set the roof on the house"),
 }
 
@@ -143,7 +144,8 @@ def trench_job(row, flags, children):
     children += [
         {"name": "Stones", "children": [
             {"repeat": {"count": stones, "template": "NewStone", "name": "Stone{i}",
-                        "layout": {"start": [-0.8 * (stones - 1) / 2, 0.35, STONES_Z], "step": [0.8, 0, 0]}}}]},
+                        "layout": {"start": [-STONE_GAP * (stones - 1) / 2, 0.35, STONES_Z],
+                                   "step": [STONE_GAP, 0, 0]}}}]},
         {"template": "PickArea", "name": "PickArea", "transform": pos(0, 0, STONES_Z)},
         {"template": "Trench", "name": "Trench1", "transform": pos(-TRENCH[0], 0, TRENCH[1]),
          "overrides": {"loaderstonecounter": {"trenchCount": 0, "countstones": 32 + first}}},
@@ -199,7 +201,7 @@ def crane_job(row, name, flags, children):
             on_drop += [active(f"{root}/Load{i + 1}", True), active(f"{root}/PickArrow{i + 1}", True),
                         manager("cranchangeTarget", f"{root}/Load{i + 1}")]
         children += [
-            {"template": "CraneLoad", "name": f"Load{i}", "active": i == 1, "transform": pos(lx, 0, lz),
+            {"template": row.get("look", "CraneLoad"), "name": f"Load{i}", "active": i == 1, "transform": pos(lx, 0, lz),
              "overrides": {"CranePickable": {"tagOfDestination": f"craneDrop{i}", "onPickup": on_pickup,
                                              "onDrop": on_drop}}},
             {"template": "CraneArrow", "name": f"PickArrow{i}", "active": i == 1, "transform": pos(lx, 2.8, lz)},
