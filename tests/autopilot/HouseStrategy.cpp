@@ -30,7 +30,12 @@ public:
         if (l.Crane == 1) {
             // The crane works from its own panel and needs no engine.
             if (!p.Step("crane panel shown", 15, [&] { return IsActive(gm->CraneCtrls); })) return false;
-            return MakeCraneStrategy()->Play(p);
+            if (!MakeCraneStrategy()->Play(p)) return false;
+            // The last level ends on the finished house.
+            return !l.homeFinal || p.Step("the finished house shows", 3, [&] {
+                return !IsActive(l.homeFinal) && IsActive(gm->HouseView) &&
+                       p.Active("/" + p.level().Name() + "/FinishedHouse");
+            });
         }
         // The opening ends with the controls and the engine button up.
         if (!p.Step("wait for the engine button", 30,
