@@ -32,6 +32,8 @@ game::Mode ModeOfNumber(int m) {
             return game::Mode::SteerLoader;
         case 7:
             return game::Mode::SteerExcavator;
+        case 8:
+            return game::Mode::HouseConstruction;
         case 11:
             return game::Mode::RoadConstruction;
         case 12:
@@ -48,6 +50,10 @@ std::string Seconds(float s) {
 }
 
 }  // namespace
+
+std::string LevelsPlayedKey(const Level& level) {
+    return std::string(game::ModeOf(ModeOfNumber(level.modeNumber)).levelsPlayedKey);
+}
 
 bool RegisterStrategy(int modeNumber, StrategyFactory factory) {
     Registry()[modeNumber] = std::move(factory);
@@ -117,6 +123,7 @@ Outcome PlayLevel(Level level, float budgetSeconds) {
     for (game::Mode m : game::SharedSceneModes())
         if (!game::ModeOf(m).selectionFlag.empty())
             driver.SetPrefInt(game::ModeOf(m).selectionFlag, m == mode ? 1 : 0);
+    driver.SetPrefInt("ConstrcutionLevels", mode == game::Mode::HouseConstruction ? 1 : 0);
     driver.SetPrefInt("FreeRoamMode", 0);
     driver.SetPrefInt("QuailitySetting", 4);
     driver.SetPrefInt(game::ModeOf(mode).levelStartKey, level.level);

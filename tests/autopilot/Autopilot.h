@@ -12,6 +12,10 @@
 #include "engine/core/World.h"
 #include "game/core/Modes.h"
 
+namespace game {
+class loaderstonecounter;
+}
+
 namespace autopilot {
 
 struct Level {
@@ -74,6 +78,17 @@ using StrategyFactory = std::function<std::unique_ptr<Strategy>()>;
 /// Registers the strategy of a mode number (at static initialisation, from the strategy's file).
 bool RegisterStrategy(int modeNumber, StrategyFactory factory);
 
+/// The vehicles' own strategies, for a mode that plays several vehicles (house construction).
+/// `sliders`: the excavator's levers are the sliders, else the hold buttons.
+std::unique_ptr<Strategy> MakeExcavatorStrategy(bool sliders);
+std::unique_ptr<Strategy> MakeForkliftStrategy();
+std::unique_ptr<Strategy> MakeCraneStrategy();
+/// The loader's bay still to fill, asked before each stone; null once every bay is full.
+using LoaderBays = std::function<game::loaderstonecounter*(Pilot&)>;
+/// A loader pushing the stones tagged `stoneTag` into the bays in turn.
+std::unique_ptr<Strategy> MakeLoaderStrategy(std::string stoneTag, LoaderBays bays);
+/// The settings key counting the completed levels of the level's mode.
+std::string LevelsPlayedKey(const Level& level);
 struct Outcome {
     bool finished = false;
     std::string message;  ///< "mode1lvl3: stuck at 'load 2: swing to drop' after 20.0 s"

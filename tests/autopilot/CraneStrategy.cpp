@@ -79,7 +79,7 @@ public:
         }
         const int level = p.level().level;
         return p.Step("level complete", 3,
-                      [&] { return PlayerPrefs::GetInt(game::keys::cranelevelsplayed) >= level; });
+                      [&] { return PlayerPrefs::GetInt(LevelsPlayedKey(p.level())) >= level; });
     }
 
 private:
@@ -160,4 +160,8 @@ private:
 const bool kRegistered = RegisterStrategy(5, [] { return std::make_unique<CraneStrategy>(); });
 
 }  // namespace
+
+std::unique_ptr<Strategy> MakeCraneStrategy() {
+    return std::make_unique<CraneStrategy>();
+}
 }  // namespace autopilot

@@ -7,6 +7,7 @@
 // at a time.
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "autopilot/Autopilot.h"
 #include "engine/core/GameObject.h"
@@ -80,8 +81,11 @@ float AimError(engine::GameObject* body, engine::GameObject* bucket, engine::Vec
 
 class ExcavatorStrategy : public Strategy {
 public:
+    /// `sliders`: which lever set to use; by default the mode's own (the sliders in mode 1).
+    explicit ExcavatorStrategy(std::optional<bool> sliders = {}) : sliders_(sliders) {}
+
     bool Play(Pilot& p) override {
-        Controls controls(p.level().modeNumber == 1);
+        Controls controls(sliders_.value_or(p.level().modeNumber == 1));
         app::Automation& d = p.driver();
         if (!p.Step("controls shown", 10,
                     [&] { return p.Active(kCtrls) && p.Find(kBody) && p.Find(kBucketTrigger); }))
@@ -147,6 +151,8 @@ public:
     }
 
 private:
+    std::optional<bool> sliders_;
+
     /// The button excavator's guided level (one load): each step waits for the hint that asks
     /// for it, works the one lever that is unlocked and waits for the lesson to move on.
     template <class SwingTo>
@@ -306,4 +312,9 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
+
+std::unique_ptr<Strategy> MakeExcavatorStrategy(bool sliders) {
+    return std::make_unique<ExcavatorStrategy>(sliders);
+}
+
 }  // namespace autopilot

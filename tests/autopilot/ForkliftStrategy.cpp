@@ -124,11 +124,15 @@ public:
         }
         const int level = p.level().level;
         return p.Step("level complete", 3,
-                      [&] { return PlayerPrefs::GetInt(game::keys::forkliftlevelsplayed) >= level; });
+                      [&] { return PlayerPrefs::GetInt(LevelsPlayedKey(p.level())) >= level; });
     }
 };
 
 const bool kRegistered = RegisterStrategy(3, [] { return std::make_unique<ForkliftStrategy>(); });
 
 }  // namespace
+
+std::unique_ptr<Strategy> MakeForkliftStrategy() {
+    return std::make_unique<ForkliftStrategy>();
+}
 }  // namespace autopilot

@@ -50,13 +50,13 @@ struct Route {
 };
 
 // Whether the straight way from `from` to `to` runs over a stone still to be delivered.
-bool Blocked(Vector3 from, Vector3 to) {
+bool Blocked(Vector3 from, Vector3 to, const std::string& tag) {
     Vector3 d = to - from;
     d.y = 0;
     const float len = d.magnitude();
     if (len < 1) return false;
     d = d * (1 / len);
-    for (GameObject* g : GameObject::FindGameObjectsWithTag("stone")) {
+    for (GameObject* g : GameObject::FindGameObjectsWithTag(tag)) {
         Vector3 r = g->transform()->position() - from;
         r.y = 0;
         const float along = r.x * d.x + r.z * d.z;
@@ -69,11 +69,11 @@ bool Blocked(Vector3 from, Vector3 to) {
 // Pushes `stone` on the blade to the mouth and on into the bay, steering for a point just beyond
 // the stone on its line to the goal, so a stone sliding along the blade is caught again. True once
 // it is counted; false when it slides off, stops being in front of the blade or the push stalls.
-bool Push(Driving& drive, GameObject& stone, const Route& route) {
+bool Push(Driving& drive, GameObject& stone, const Route& route, const std::string& tag) {
     float stalled = 0;
     for (float t = 0; t < 40; t += 3.0f / 60) {
         Transform* v = drive.Vehicle();
-        if (!stone.CompareTag("stone")) {
+        if (!stone.CompareTag(tag)) {
             drive.Halt();
             return true;
         }
@@ -103,13 +103,22 @@ bool Push(Driving& drive, GameObject& stone, const Route& route) {
 
 class LoaderStrategy : public Strategy {
 public:
+    LoaderStrategy() = default;
+    LoaderStrategy(std::string stoneTag, LoaderBays bays)
+        : tag_(std::move(stoneTag)), bays_(std::move(bays)) {}
+
     bool Play(Pilot& p) override {
         Driving drive(p);
         drive.SetSpotTurns(true);
         // The level opens and the engine starts by itself.
         p.Now("level start");
         if (!drive.Pause(3)) return false;
-        auto* counter = p.world().FindObjectOfType<game::loaderstonecounter>();
+        // The bay still to fill; by default the level's one counter until it completes.
+        const LoaderBays bays = bays_ ? bays_ : [](Pilot& pilot) -> game::loaderstonecounter* {
+            auto* c = pilot.world().FindObjectOfType<game::loaderstonecounter>();
+            return c && !c->Oncecomplete ? c : nullptr;
+        };
+        auto* counter = bays(p);
         if (!counter) return p.Stuck("stone counter");
         const Vector3 bay = counter->transform()->position();
         const int coins = PlayerPrefs::GetInt(game::keys::totalcoins);
@@ -120,16 +129,16 @@ public:
             return p.Step("level 8 opened", 6,
                           [] { return PlayerPrefs::GetInt(game::keys::loaderlevelstart) == 8; });
         }
-        const Route route(bay);
         std::map<GameObject*, int> tries;
-        for (int n = 0; n < 150 && !counter->Oncecomplete; ++n) {
+        for (int n = 0; n < 150 && (counter = bays(p)) != nullptr; ++n) {
+            const Route route(counter->transform()->position());
             Transform* v = drive.Vehicle();
             if (!v) return p.Stuck("vehicle");
             // The nearest stone still to be delivered that can be pushed, sparing those that
             // failed a few times while there are others.
             GameObject* stone = nullptr;
             float best = 1e9f;
-            for (GameObject* s : GameObject::FindGameObjectsWithTag("stone")) {
+            for (GameObject* s : GameObject::FindGameObjectsWithTag(tag_)) {
                 const Vector3 at = s->transform()->position();
                 const float d = (at - v->position()).magnitude() + (route.Wedged(at) ? 1000.0f : 0) +
                                 (tries[s] >= 3 ? 100.0f : 0);
@@ -148,7 +157,7 @@ public:
             const Vector3 dir = route.Line(s);
             p.Now(job + "get behind the stone");
             const Vector3 behind = s - dir * 4.5f;
-            if (Blocked(v->position(), behind)) {
+            if (Blocked(v->position(), behind, tag_)) {
                 // Round the stones, not through them: first beside this one, on the loader's side.
                 const Vector3 side{dir.z, 0, -dir.x};
                 const Vector3 rel = v->position() - s;
@@ -165,14 +174,18 @@ public:
             toStone.y = 0;
             drive.Face(toStone, 0.08f, 8);
             p.Now(job + "push it in");
-            Push(drive, *stone, route);
+            Push(drive, *stone, route, tag_);
             if (p.failed()) return false;
             drive.BackUp(2.0f);
         }
-        if (!p.Step("all stones delivered", 2, [&] { return counter->Oncecomplete; })) return false;
+        if (!p.Step("all stones delivered", 2, [&] { return bays(p) == nullptr; })) return false;
         return p.Step("reward paid", 3,
                       [&] { return PlayerPrefs::GetInt(game::keys::totalcoins) >= coins + 200; });
     }
+
+private:
+    std::string tag_ = "stone";
+    LoaderBays bays_;
 };
 
 const bool kRegistered = [] {
@@ -181,4 +194,8 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
+
+std::unique_ptr<Strategy> MakeLoaderStrategy(std::string stoneTag, LoaderBays bays) {
+    return std::make_unique<LoaderStrategy>(std::move(stoneTag), std::move(bays));
+}
 }  // namespace autopilot

@@ -24,7 +24,7 @@ std::vector<int> Range(int first, int last) {
     return out;
 }
 
-// The levels each strategy is proven on: every level of these modes.
+// The levels each strategy is proven on: every level of these modes, the house levels named.
 const std::vector<ModeLevels>& Table() {
     static const std::vector<ModeLevels> t = {
         {1, Range(1, 15), 240},   // automatic excavator
@@ -36,6 +36,9 @@ const std::vector<ModeLevels>& Table() {
         {11, Range(1, 16), 240},  // road construction
         {12, Range(1, 10), 300},  // stunt
         {5, Range(1, 9), 400},    // crane
+        // house construction: the levels its machines finish (the on-foot stages and the levels
+        // whose opening keeps the controls hidden are left out)
+        {8, {4, 7, 8, 9, 10, 11, 12, 13, 15, 17}, 400},
     };
     return t;
 }
