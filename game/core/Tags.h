@@ -41,8 +41,6 @@ inline constexpr T levelfinish = "levelfinish";
 inline constexpr T LandSlideSide = "LandSlideSide";
 inline constexpr T LandSlideSide2 = "LandSlideSide2";
 
-// House construction: the worker boards the machine.
-
 // Forklift and crane.
 inline constexpr T ForkTrigger = "ForkTrigger";
 inline constexpr T liftpallet = "liftpallet";
