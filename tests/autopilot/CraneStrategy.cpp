@@ -20,7 +20,7 @@ namespace {
 
 using namespace engine;
 
-constexpr const char* kButtons = "/Canvas/Controls/CraneCtrls/Buttons/";
+constexpr const char* kButtons = "/Canvas/CraneCtrls/Buttons/";
 constexpr float kWorkingAngle = 35;  // boom angle the crane reaches out at, degrees
 constexpr float kRadiusTolerance = 0.25f;
 constexpr float kBearingTolerance = 0.25f;  // degrees
@@ -53,7 +53,7 @@ public:
         if (!rope_ || !crane_->hook || !crane_->body || !crane_->arm1 || !crane_->feet1)
             return p.Stuck("the crane's parts");
         p.Now("operate the crane");
-        if (!p.Check(p.driver().Click("/Canvas/Controls/CraneCtrls/Operate", false))) return false;
+        if (!p.Check(p.driver().Click("/Canvas/CraneCtrls/Operate", false))) return false;
         lastFrame_ = Frame();
         if (!p.Wait("operate the crane", 0.2f)) return false;
         if (!Hold("FeetDown", "lower the legs", 3,

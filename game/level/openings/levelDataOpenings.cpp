@@ -292,6 +292,9 @@ void levelData::LevelCutScene() {
             case 16:
                 Camera(m, true);
                 Hide(CutScenelevel1);
+                // The opening hid the controls and nothing else brings them back: without this
+                // the level could not be played.
+                Show(m.Controls);
                 break;
             default:
                 break;

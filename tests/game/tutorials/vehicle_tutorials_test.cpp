@@ -396,7 +396,7 @@ struct CraneTutorLevel : leveltest::LevelWorld {
     int level = 1;
     void SetUp() override {
         Play(Mode::Crane, level);
-        GameObject* buttons = At("/Canvas/Controls/CraneCtrls/Buttons");
+        GameObject* buttons = At("/Canvas/CraneCtrls/Buttons");
         ASSERT_NE(buttons, nullptr);
         buttons->SetActive(true);
         tut = buttons->GetComponent<CraneTutorialScript>();

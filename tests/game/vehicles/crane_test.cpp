@@ -339,13 +339,13 @@ TEST_F(CraneLevel, OperatingStartsTheCraneAndTheCameraCyclesItsViewpoints) {
     ASSERT_NE(crane, nullptr);
     EXPECT_EQ(gm().CraneScript.get(), crane);
     EXPECT_FALSE(crane->isInitiated);
-    EXPECT_FALSE(ActiveSelf("/Canvas/Controls/CraneCtrls/Buttons"));
-    auto* operate = At("/Canvas/Controls/CraneCtrls/Operate")->GetComponent<engine::Button>();
+    EXPECT_FALSE(ActiveSelf("/Canvas/CraneCtrls/Buttons"));
+    auto* operate = At("/Canvas/CraneCtrls/Operate")->GetComponent<engine::Button>();
     operate->onClick.Invoke();
     world.RunFrames(1);
     EXPECT_TRUE(crane->isInitiated);
-    EXPECT_TRUE(ActiveSelf("/Canvas/Controls/CraneCtrls/Buttons"));
-    EXPECT_FALSE(ActiveSelf("/Canvas/Controls/CraneCtrls/Operate"));
+    EXPECT_TRUE(ActiveSelf("/Canvas/CraneCtrls/Buttons"));
+    EXPECT_FALSE(ActiveSelf("/Canvas/CraneCtrls/Operate"));
     ASSERT_EQ(crane->Campos.size(), 3u);
     engine::Transform* cam = gm().Vdxcam->transform();
     for (size_t i = 0; i < 3; ++i) {

@@ -127,7 +127,8 @@ TEST_F(Openings, HouseLevelsOpenWithTheirCutScenes) {
         {13, 4, {.ctl = 0}, 2, 6, {.cam = 1, .ctl = 1, .cut = 0}},
         {14, 4, {.cam = 0, .ctl = 0, .third = 1}, -1, -1, {.cam = 0, .ctl = 0, .third = 1}},
         {15, 4, {.cut = 0}, -1, 2, {.cut = 0}},
-        {16, 4, {.ctl = 0}, 2, 4, {.cam = 1, .ctl = 0, .cut = 0}},
+        // Level 16's cut-scene end brings the controls back (nothing else would).
+        {16, 4, {.ctl = 0}, 2, 4, {.cam = 1, .ctl = 1, .cut = 0}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(Format("house level {0}", r.level));
