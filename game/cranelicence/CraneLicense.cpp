@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ads/AdCalls.h"
 #include "game/core/Keys.h"
 #include "game/core/Scenes.h"
 #include "game/drivingschool/HitCounter.h"
@@ -55,12 +56,6 @@ constexpr int kViewpointSlots = 4;  // the crane's viewpoints and the follow cam
 constexpr float kSideCamRoll = 13;  // the arm's roll at which the side camera is level, degrees
 
 // The advert managers survive scene loads and may be missing (tests, class-1 devices).
-constexpr std::string_view kBannerManager = "AdsCallerManager";
-constexpr std::string_view kRectangleBannerManager = "RectangleBannerAd_aa";
-
-void CallAdvert(std::string_view manager, std::string_view method) {
-    CallIfPresent(FindLiveByClass(manager), method, {}, manager);
-}
 
 int Lesson() {
     return PlayerPrefs::GetInt(keys::CraneLicenseLevel, 1);
@@ -72,22 +67,19 @@ void CraneLicense::Awake() {
 }
 
 void CraneLicense::ShowRectangleBanner() {
-    CallAdvert(kRectangleBannerManager, "ShowBanner");
+    adcalls::ShowRectangleBanner();
 }
 
 void CraneLicense::ShowBanners() {
-    CallAdvert(kRectangleBannerManager, "ShowBanner");
-    CallAdvert(kBannerManager, "ShowBanner");
+    adcalls::ShowBanners();
 }
 
 void CraneLicense::HideBanners() {
-    CallAdvert(kRectangleBannerManager, "HideBanner");
-    CallAdvert(kBannerManager, "HideBanner");
+    adcalls::HideBanners();
 }
 
 void CraneLicense::Start() {
-    CallAdvert(kBannerManager, "HideBanner");
-    CallAdvert(kBannerManager, "ShowBanner");
+    adcalls::RenewBanner();
     CraneScript = FindObjectOfType<MobileCraneController>();
     Analytics::LogEvent("CraneLicenseLevel" + std::to_string(Lesson()) + "_start");
     StartCoroutine(&CraneLicense::LevelSelect);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/ads/AdCalls.h"
 #include "game/core/Keys.h"
 #include "game/core/Scenes.h"
 #include "game/core/Tags.h"
@@ -52,12 +53,6 @@ constexpr float kLeaveDelay = 3;
 constexpr float kCourseSettle = 4;
 
 // The advert managers survive scene loads and may be missing (tests, class-1 devices).
-constexpr std::string_view kBannerManager = "AdsCallerManager";
-constexpr std::string_view kRectangleBannerManager = "RectangleBannerAd_aa";
-
-void CallAdvert(std::string_view manager, std::string_view method) {
-    CallIfPresent(FindLiveByClass(manager), method, {}, manager);
-}
 
 // The lesson's high view: the camera `distance` metres behind and `height` metres above the
 // forklift, looking down at it so that it sits `pitch` degrees below the centre of the picture.
@@ -92,22 +87,19 @@ void DrivingLevels::Awake() {
 }
 
 void DrivingLevels::ShowRectangleBanner() {
-    CallAdvert(kRectangleBannerManager, "ShowBanner");
+    adcalls::ShowRectangleBanner();
 }
 
 void DrivingLevels::ShowBanners() {
-    CallAdvert(kRectangleBannerManager, "ShowBanner");
-    CallAdvert(kBannerManager, "ShowBanner");
+    adcalls::ShowBanners();
 }
 
 void DrivingLevels::HideBanners() {
-    CallAdvert(kRectangleBannerManager, "HideBanner");
-    CallAdvert(kBannerManager, "HideBanner");
+    adcalls::HideBanners();
 }
 
 void DrivingLevels::Start() {
-    CallAdvert(kBannerManager, "HideBanner");
-    CallAdvert(kBannerManager, "ShowBanner");
+    adcalls::RenewBanner();
     const int n = PlayerPrefs::GetInt(keys::DrivingLevel, 1);
     Analytics::LogEvent("ForkLiftLicense" + std::to_string(n) + "_start");
     StartCoroutine(&DrivingLevels::LevelSelect);
@@ -132,7 +124,7 @@ Coroutine DrivingLevels::LevelSelect() {
         Show(BackCamRender);
         co_await WaitForSeconds(1);
         if (auto* cam = FindObjectOfType<VehicleCamera>()) SetHighChaseView(*cam, 12, 10, 10);
-        CallAdvert(kBannerManager, "HideBanner");
+        adcalls::Call(adcalls::kBannerManager, "HideBanner");
     }
     SceneManager::LoadScene(scenes::DrivingSchoolLevel(lesson), LoadSceneMode::Additive);
 
