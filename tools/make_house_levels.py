@@ -127,7 +127,11 @@ def finish_job(row, children):
     if "finish" not in row:
         return
     x, z = row["finish"]
-    children.append({"template": "TaskZone", "name": "Finish", "transform": pos(x, 0, z)})
+    zone = {"template": "TaskZone", "name": "Finish", "transform": pos(x, 0, z)}
+    if "walk" in row and "board" not in row:
+        # Played on foot to the end: the worker's trigger handler ends the level.
+        zone["tag"] = "levelfinishConstruction"
+    children.append(zone)
     children.append({"template": "HintArrow", "name": "FinishArrow", "transform": pos(x, 0, z)})
 
 

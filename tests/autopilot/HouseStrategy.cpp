@@ -1,8 +1,14 @@
 // The house-construction autopilot: each house level is played with the machine it gives the
 // player. The opening runs first (a flight on most levels); then the engine button is pressed, as
 // house machines never start by themselves, and the machine's own strategy does the job. A truck
-// drives to the zone that ends its level. Drive keys, on-screen buttons and levers only.
+// drives to the zone that ends its level. Where a level starts on foot the worker walks first: to
+// the machine's boarding zone, or to the zone that ends a level played on foot. Drive keys,
+// on-screen buttons and levers only.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "autopilot/Autopilot.h"
 #include "autopilot/Driving.h"
@@ -25,7 +31,8 @@ public:
     bool Play(Pilot& p) override {
         auto* gm = game::GamanagerScript::instance.get();
         if (!gm) return p.Stuck("level manager");
-        if (!p.Step("level configuration", 3, [&] { return gm->ls && gm->Player; })) return false;
+        if (!p.Step("level configuration", 3, [&] { return gm->ls && (gm->Player || gm->ls->Playerthird); }))
+            return false;
         game::levelData& l = *gm->ls;
         if (l.Crane == 1) {
             // The crane works from its own panel and needs no engine.
@@ -37,6 +44,21 @@ public:
                        p.Active("/" + p.level().Name() + "/FinishedHouse");
             });
         }
+        if (l.Playerthird) {
+            if (!p.Step("the worker shows", 30, [&] { return IsActive(l.Playerthird); })) return false;
+            if (Transform* board = Zone(l, game::tags::Bulldozerthird)) {
+                if (!Walk(p, *l.Playerthird->transform(), board->position(),
+                          [&] { return !IsActive(l.Playerthird); }))
+                    return p.Stuck("walk to the machine");
+            } else {
+                auto complete = [&] { return IsActive(gm->TaskCompletePanel); };
+                Transform* finish = Zone(l, game::tags::levelfinishConstruction);
+                if (!finish) return p.Stuck("the level's finish zone");
+                if (!Walk(p, *l.Playerthird->transform(), finish->position(), complete))
+                    return p.Stuck("walk to the finish zone");
+                return LevelPlayed(p);
+            }
+        }
         // The opening ends with the controls and the engine button up.
         if (!p.Step("wait for the engine button", 30,
                     [&] { return IsActive(gm->Redbtn) && IsActive(gm->Controls); }))
@@ -46,12 +68,50 @@ public:
         if (!p.Wait("engine starts", 1.5f)) return false;
         if (l.Excavator == 1) return MakeExcavatorStrategy(true)->Play(p);
         if (l.Forklift == 1) return MakeForkliftStrategy()->Play(p);
-        if (l.loader == 1) return MakeLoaderStrategy(std::string(game::tags::newstones), Trenches)->Play(p);
-        if (l.Truck == 1) return DriveToFinish(p, *gm, l);
+        if (l.loader == 1 && l.stoncountr)
+            return MakeLoaderStrategy(std::string(game::tags::newstones), Trenches)->Play(p);
+        // A truck, or a loader levelling the way to the plot: drive to the zone that ends the level.
+        if (l.Truck == 1 || l.loader == 1) return DriveToFinish(p, *gm, l);
         return p.Stuck("no strategy for this level's machine");
     }
 
 private:
+    static Transform* Zone(game::levelData& l, std::string_view tag) {
+        for (Transform* t : l.gameObject()->GetComponentsInChildren<Transform>(true))
+            if (t->gameObject()->CompareTag(tag)) return t;
+        return nullptr;
+    }
+
+    // Walks the worker with the drive keys: A/D turn it toward `target`, W walks once it faces
+    // roughly that way; true once `arrived` holds.
+    static bool Walk(Pilot& p, Transform& worker, Vector3 target, const std::function<bool()>& arrived) {
+        p.Now("walk the worker");
+        app::Automation& k = p.driver();
+        constexpr float kTick = 0.1f, kBudget = 60;
+        bool ok = false;
+        for (float t = 0; t < kBudget && !ok; t += kTick) {
+            const Vector3 to = target - worker.position();
+            const Vector3 f = worker.forward();
+            const float off = Mathf::DeltaAngle(std::atan2(f.x, f.z) * Mathf::Rad2Deg,
+                                                std::atan2(to.x, to.z) * Mathf::Rad2Deg);
+            if (!p.Check(k.Key("W", std::fabs(off) < 45)) || !p.Check(k.Key("A", off < -8)) ||
+                !p.Check(k.Key("D", off > 8)) || !p.Check(k.Wait(kTick)))
+                break;
+            ok = arrived();
+            if (std::getenv("AUTOPILOT_TRACE") && static_cast<int>(t * 10) % 10 == 0)
+                std::fprintf(stderr, "walk %.1f: at %.1f %.1f, %.0f deg off\n", t, worker.position().x,
+                             worker.position().z, off);
+        }
+        for (const char* key : {"W", "A", "D"}) p.Check(k.Key(key, false));
+        return ok;
+    }
+
+    static bool LevelPlayed(Pilot& p) {
+        const int level = p.level().level;
+        return p.Step("level complete", 5,
+                      [&] { return PlayerPrefs::GetInt(LevelsPlayedKey(p.level())) >= level; });
+    }
+
     // The first trench until it reports full, then the second until it completes the task.
     static game::loaderstonecounter* Trenches(Pilot& p) {
         game::loaderstonecounter* first = nullptr;
@@ -73,9 +133,7 @@ private:
         if (!drive.DriveTo(zone->position(), 1.0f, 90, nullptr, complete) && !complete())
             return drive.Stuck("drive to the finish zone");
         drive.Halt();
-        const int level = p.level().level;
-        return p.Step("level complete", 5,
-                      [&] { return PlayerPrefs::GetInt(LevelsPlayedKey(p.level())) >= level; });
+        return LevelPlayed(p);
     }
 };
 

@@ -36,9 +36,7 @@ const std::vector<ModeLevels>& Table() {
         {11, Range(1, 16), 240},  // road construction
         {12, Range(1, 10), 300},  // stunt
         {5, Range(1, 9), 400},    // crane
-        // house construction: the levels its machines finish (not yet the on-foot stages 3, 5
-        // and 14)
-        {8, {4, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17}, 400},
+        {8, Range(3, 17), 400},   // house construction, the generated levels
     };
     return t;
 }

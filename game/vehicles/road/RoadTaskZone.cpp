@@ -2,7 +2,7 @@
 
 #include "game/core/Tags.h"
 #include "game/level/GamanagerScript.h"
-#include "game/level/LateBound.h"
+#include "game/roam/PlayerScript.h"
 #include "game/vehicles/road/LandSlideRemove.h"
 
 namespace game {
@@ -34,7 +34,8 @@ void RoadTaskZone::OnTriggerEnter(Collider* other) {
     GameObject* zone = gameObject();
     const bool task = !zone->CompareTag(tags::Untagged);
     GamanagerScript* gm = GamanagerScript::instance.get();
-    if (task && (!gm || FindLiveByClass("PlayerScript"))) return;
+    // Only an active trigger handler answers: a worker who climbed into the machine is hidden.
+    if (task && (!gm || FindObjectOfType<PlayerScript>())) return;
     done = true;
     if (zone->CompareTag(tags::levelfinish)) {
         Finish(*gm);

@@ -7,6 +7,7 @@
 #include "engine/Script.h"
 #include "game/core/Keys.h"
 #include "game/core/Tags.h"
+#include "game/roam/PlayerScript.h"
 #include "game/vehicles/road/DrillScript.h"
 #include "game/vehicles/road/LandSlide.h"
 #include "game/vehicles/road/NExtRoadCollider.h"
@@ -359,6 +360,17 @@ TEST_F(RoadZones, CheckpointsOpenOneAfterAnotherUpToTheFinish) {
     }
     EXPECT_TRUE(ActiveSelf("/mode11lvl8/Checkpoint4/Arrow")) << "a shown checkpoint brings its arrow";
     EXPECT_FALSE(ActiveSelf("/Canvas/TaskCompletePanel"));
+    Zone("/mode11lvl8/Finish")->OnTriggerEnter(Vehicle());
+    EXPECT_TRUE(ActiveSelf("/Canvas/TaskCompletePanel"));
+}
+
+TEST_F(RoadZones, AHiddenTriggerHandlerLeavesTheFinishToTheZone) {
+    Open(8);
+    // A worker who climbed into the machine: hidden, so it answers no zone.
+    engine::GameObject* worker = world.CreateGameObject("Worker");
+    worker->AddComponent<PlayerScript>();
+    worker->SetActive(false);
+    At("/mode11lvl8/Finish")->SetActive(true);
     Zone("/mode11lvl8/Finish")->OnTriggerEnter(Vehicle());
     EXPECT_TRUE(ActiveSelf("/Canvas/TaskCompletePanel"));
 }
