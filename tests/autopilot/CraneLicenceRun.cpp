@@ -8,11 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <sstream>
 #include <string>
 
-#include "app/CommandLine.h"
-#include "app/GameHost.h"
 #include "autopilot/Autopilot.h"
 #include "engine/Script.h"
 #include "game/core/Keys.h"
@@ -20,7 +17,7 @@
 #include "game/vehicles/crane/CranePickable.h"
 #include "game/vehicles/crane/MobileCraneController.h"
 #include "game/vehicles/crane/RopeControllerSimple.h"
-#include "support/TestDir.h"
+#include "support/HeadlessGame.h"
 
 namespace autopilot {
 namespace {
@@ -192,26 +189,18 @@ struct Result {
 
 Result RunLesson(int lesson) {
     Result out;
-    engine::testing::TestDir dir;
-    app::CommandLine cl;
-    cl.headless = true;
-    cl.prefs = dir.path() / "prefs.sqlite";
-    cl.deviceMemoryMB = 4096;
-    cl.startScene = "CraneLicenseMode";
-    cl.logLevel = "off";
-    std::ostringstream err;
-    auto world = app::TryMakeWorld(cl, err);
-    if (!world) {
-        out.message = err.str();
+    engine::testing::HeadlessGame game("CraneLicenseMode");
+    if (!game.world) {
+        out.message = game.error;
         return out;
     }
-    world->MakeCurrent();
+    engine::World* world = game.world.get();
     app::Automation driver(*world);
     // What the menu writes when the player picks the lesson, with the lessons before it passed.
     driver.SetPrefInt(game::keys::CraneLicenseLevel, lesson);
     driver.SetPrefInt(game::keys::CraneLicenseLevelPlayed, lesson - 1);
-    if (!app::LoadStartScene(*world, cl, err)) {
-        out.message = err.str();
+    if (!game.Start()) {
+        out.message = game.error;
         return out;
     }
     Pilot pilot(*world, driver, {kLicenceMode, lesson});

@@ -4,18 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 
-#include "app/CommandLine.h"
-#include "app/GameHost.h"
 #include "autopilot/Autopilot.h"
 #include "autopilot/Driving.h"
 #include "engine/Script.h"
 #include "game/core/Keys.h"
 #include "game/core/Modes.h"
 #include "game/level/GamanagerScript.h"
-#include "support/TestDir.h"
+#include "support/HeadlessGame.h"
 
 namespace autopilot {
 namespace {
@@ -99,27 +96,19 @@ struct Result {
 
 Result RunMission(const Mission& m) {
     Result out;
-    engine::testing::TestDir dir;
-    app::CommandLine cl;
-    cl.headless = true;
-    cl.prefs = dir.path() / "prefs.sqlite";
-    cl.deviceMemoryMB = 4096;
-    cl.startScene = "Gameplay";
-    cl.logLevel = "off";
-    std::ostringstream err;
-    auto world = app::TryMakeWorld(cl, err);
-    if (!world) {
-        out.message = err.str();
+    engine::testing::HeadlessGame game("Gameplay");
+    if (!game.world) {
+        out.message = game.error;
         return out;
     }
-    world->MakeCurrent();
+    engine::World* world = game.world.get();
     app::Automation driver(*world);
     // What the menu writes when the player opens free roam, after the first visit's tour.
     driver.SetPrefInt(game::keys::FreeRoamMode, 1);
     driver.SetPrefInt(game::keys::QuailitySetting, 4);
     driver.SetPrefInt(game::keys::FirstTimePlaying, 2);
-    if (!app::LoadStartScene(*world, cl, err)) {
-        out.message = err.str();
+    if (!game.Start()) {
+        out.message = game.error;
         return out;
     }
     Pilot pilot(*world, driver, {kFreeRoamMode, 1});
