@@ -11,6 +11,7 @@
 #include <string>
 
 #include "autopilot/Autopilot.h"
+#include "autopilot/CraneGeometry.h"
 #include "engine/Script.h"
 #include "game/core/Keys.h"
 #include "game/drivingschool/HitCounter.h"
@@ -28,21 +29,8 @@ constexpr int kLicenceMode = 13;
 constexpr const char* kButtons = "/Canvas/Controls/Buttons/";
 constexpr const char* kHints = "/Canvas/Controls/Buttons/Hints/";
 constexpr float kWorkingAngle = 35;  // boom angle the crane reaches out at, degrees
-constexpr float kRadiusTolerance = 0.25f;
-constexpr float kBearingTolerance = 0.25f;  // degrees
-constexpr float kPi = 3.14159265f;
 
-float Bearing(Vector3 from, Vector3 to) {
-    return std::atan2(to.x - from.x, to.z - from.z) * 180 / kPi;
-}
-float Radius(Vector3 from, Vector3 to) {
-    return std::hypot(to.x - from.x, to.z - from.z);
-}
-float Wrap(float deg) {
-    while (deg > 180) deg -= 360;
-    while (deg < -180) deg += 360;
-    return deg;
-}
+using namespace crane;
 
 class LicenceRun {
 public:

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "autopilot/Autopilot.h"
+#include "autopilot/CraneGeometry.h"
 #include "engine/Script.h"
 #include "game/core/Keys.h"
 #include "game/level/GamanagerScript.h"
@@ -22,22 +23,8 @@ using namespace engine;
 
 constexpr const char* kButtons = "/Canvas/CraneCtrls/Buttons/";
 constexpr float kWorkingAngle = 35;  // boom angle the crane reaches out at, degrees
-constexpr float kRadiusTolerance = 0.25f;
-constexpr float kBearingTolerance = 0.25f;  // degrees
 
-constexpr float kPi = 3.14159265f;
-
-float Bearing(Vector3 from, Vector3 to) {
-    return std::atan2(to.x - from.x, to.z - from.z) * 180 / kPi;
-}
-float Radius(Vector3 from, Vector3 to) {
-    return std::hypot(to.x - from.x, to.z - from.z);
-}
-float Wrap(float deg) {
-    while (deg > 180) deg -= 360;
-    while (deg < -180) deg += 360;
-    return deg;
-}
+using namespace crane;
 
 class CraneStrategy : public Strategy {
 public:
