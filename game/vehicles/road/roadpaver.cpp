@@ -26,6 +26,9 @@ void roadpaver::OnTriggerEnter(Collider* other) {
     GameObject* piece = other ? other->gameObject() : nullptr;
     GamanagerScript* gm = GM.get();
     if (!piece || !gm || !piece->CompareTag(tags::RoadPaver)) return;
+    // The screed lays asphalt only behind a running paver; a tool on no machine works on its own.
+    VehicleController* machine = gameObject()->GetComponentInParent<VehicleController>();
+    if (machine && !machine->engineRunning) return;
     if (gm->levelselected == 9 || gm->levelselected == 11) roadpiece::FadeToWhite(piece);
 }
 

@@ -6,7 +6,8 @@ namespace game {
 class GamanagerScript;
 class RoadDrill;
 
-/// The paver's screed: fades the markings of "RoadPaver" pieces it passes in levels 9 and 11.
+/// The paver's screed: fades the markings of "RoadPaver" pieces it passes in levels 9 and 11,
+/// while the paver's engine runs.
 class roadpaver : public engine::Behaviour {
     CSIM_CLASS(roadpaver, engine::Behaviour)
 public:
