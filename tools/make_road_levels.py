@@ -110,12 +110,14 @@ def pos(x, y, z):
 HEAP = [(-2.4, -2.0, 1.5), (0.3, 1.0, 1.8), (2.6, -1.0, 1.3)]
 
 
-def loose(name, at, scale, seed, look, mass):
-    """A loose block of rock or rubble a blade pushes: it slides and stops, it does not roll."""
+def loose(name, at, scale, seed, look, mass, rolls=False):
+    """A loose rock or slab of rubble a blade pushes. A slab slides and stops where the blade leaves
+    it; a boulder rolls over the kerb, and its drag stops it soon after."""
+    shape = ({"SphereCollider": {"radius": 0.45}, "Rigidbody": {"mass": mass, "drag": 0.6, "angularDrag": 3}}
+             if rolls else {"BoxCollider": {"size": [0.9, 0.7, 0.9]}, "Rigidbody": {"mass": mass}})
     return {"name": name, "transform": {"position": at, "scale": scale},
             "components": {"ProceduralMesh": {"parts": [f"rock r=0.5 seed={seed} rough=0.3 smooth seg=12"]},
-                           "MeshRenderer": {"sharedMaterial": f"asset:{look}"},
-                           "BoxCollider": {"size": [0.9, 0.7, 0.9]}, "Rigidbody": {"mass": mass}}}
+                           "MeshRenderer": {"sharedMaterial": f"asset:{look}"}, **shape}}
 
 
 def landslide(name, tag, z, completes):
@@ -126,7 +128,7 @@ def landslide(name, tag, z, completes):
                 "Arrows": [f"../{name}Side/ArrowL", f"../{name}Side/ArrowR"],
                 "Landslidemove": f"../{name}Dust"}}}
     road = {"name": f"{name}Road", "transform": pos(0, 0, z), "children": [
-        loose(f"Rock{n}", [x, 0.35 * sc, dz], sc, n, "stone", 80) for n, (x, dz, sc) in enumerate(HEAP, start=1)]}
+        loose(f"Rock{n}", [x, 0.45 * sc, dz], sc, n, "stone", 80, rolls=True) for n, (x, dz, sc) in enumerate(HEAP, start=1)]}
     side = {"name": f"{name}Side", "transform": pos(0, 0, z), "children": [
         {"repeat": {"rows": [{"n": "ArrowL", "x": -6.5}, {"n": "ArrowR", "x": 6.5}],
                     "template": "HintArrow", "name": "{n}", "active": False, "transform": pos("{x}", 0, 0)}}]}

@@ -6,6 +6,8 @@
 // button and the equipment panel's keys only; the level is over when its completion panel shows.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,7 +32,7 @@ constexpr float kCruise = 5.0f;        // m/s on the open road
 constexpr float kHoldShort = 7.0f;     // metres before a bollard to wait at
 constexpr float kClearBollard = 4.5f;  // metres past a bollard before the next leg
 constexpr float kBehind = 4.5f;        // the loader's centre behind a rock it is about to push
-constexpr float kPushedOut = 7.0f;     // a rock pushed this far from the centre line leaves room
+constexpr float kPushedOut = 6.5f;     // a rock pushed this far from the centre line leaves room
 
 Vector3 Flat(Vector3 v) {
     v.y = 0;
@@ -83,7 +85,7 @@ public:
                 return false;
             if (job->job == "carry") {
                 const Bounds dump = job->place->bounds();
-                const float into = dump.center.z - 1.5f;
+                const float into = dump.min().z + 0.3f;
                 if (!Shove(p, drive, *job, [&](Vector3) { return Vector3{0, 0, dump.center.z + 1}; },
                            [&](Vector3 s) { return s.z >= into && std::fabs(s.x) < dump.extents.x - 0.5f; }))
                     return false;
@@ -160,7 +162,7 @@ private:
     static Vector3 Aside(Vector3 s) { return {s.x < 0 ? -9.0f : 9.0f, 0, s.z + 3}; }
 
     // Pushes every item of the job with the blade: the nearest one still to go, lined up behind
-    // on its way to `goal`, driven through until `placed`.
+    // on its way to `goal`, driven through until `placed`, until the game counts every one done.
     static bool Shove(Pilot& p, Driving& drive, game::RoadWork& job, const std::function<Vector3(Vector3)>& goal,
                       const std::function<bool(Vector3)>& placed) {
         std::vector<int> tries(job.items.size(), 0);
@@ -171,7 +173,7 @@ private:
             float best = 1e9f;
             for (size_t i = 0; i < job.items.size(); ++i) {
                 GameObject* it = job.items[i].get();
-                if (!it || placed(it->transform()->position())) continue;
+                if (!it || job.ItemDone(it)) continue;
                 const float d = (Flat(it->transform()->position() - v->position())).magnitude() + 50.0f * tries[i];
                 if (d < best) best = d, pick = static_cast<int>(i);
             }
@@ -181,6 +183,13 @@ private:
             GameObject& rock = *job.items[pick].get();
             const Vector3 s = rock.transform()->position();
             const Vector3 dir = Flat(goal(s) - s).normalized();
+            if (std::getenv("AUTOPILOT_TRACE"))
+                std::fprintf(stderr, "%s at %.1f %.1f %.1f, machine at %.1f %.1f, %.0f s\n", step.c_str(), s.x, s.y,
+                             s.z, v->position().x, v->position().z, p.elapsed());
+            if (std::getenv("AUTOPILOT_TRACE"))
+                for (auto& it : job.items)
+                    std::fprintf(stderr, "   item at %.1f %.1f %.1f\n", it->transform()->position().x,
+                                 it->transform()->position().y, it->transform()->position().z);
             p.Now(step + ": get behind it");
             const Vector3 behind = s - dir * kBehind;
             if (Flat(v->position() - behind).magnitude() > 1.5f) {
