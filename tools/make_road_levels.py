@@ -186,9 +186,11 @@ def level(number, row):
              **({"overrides": overrides} if overrides else {})} for i, z in enumerate(zs)]})
         first = z0
         if kind == "drilled":
-            # The broken surface of each piece, loose on the road for the blade.
+            # The broken surface of each piece, heaped beside it on the road for the blade: on either
+            # side in turn, so driving straight up the middle moves none of it.
             children.append({"name": "Rubble", "children": [
-                loose(f"Rubble{i + 1}", [0, 0.35, z], 1.0, i + 3, "road_cracked", 60) for i, z in enumerate(zs)]})
+                loose(f"Rubble{i + 1}", [2.6 if i % 2 == 0 else -2.6, 0.35, z], 1.0, i + 3, "road_cracked", 60)
+                for i, z in enumerate(zs)]})
             children.append({"name": "Dump", "transform": pos(0, 0, row["dump"]),
                              "components": {"BoxCollider": {"isTrigger": True, "size": [8, 2, 6], "center": [0, 1, 0]}},
                              "children": [{"name": "Band", "transform": {"position": [0, 0.05, 0], "scale": [8, 0.02, 6]},

@@ -79,14 +79,14 @@ public:
         auto complete = [&] { return p.Active("/Canvas/Completepanel") || IsActive(gm->TaskCompletePanel); };
 
         for (game::RoadWork* job : jobs) {
-            if (job->job == "drill" && !Drill(p, drive, lane, *job)) return false;
-            if (job->job == "clear" && !Shove(p, drive, *job, [](Vector3 s) { return Aside(s); },
+            if (job->job == "drill" && !Drill(p, drive, lane, *job, job->items)) return false;
+            if (job->job == "clear" && !Shove(p, drive, *job, job->items, [](Vector3 s) { return Aside(s); },
                                               [](Vector3 s) { return std::fabs(s.x) >= kPushedOut; }))
                 return false;
             if (job->job == "carry") {
                 const Bounds dump = job->place->bounds();
                 const float into = dump.min().z + 0.3f;
-                if (!Shove(p, drive, *job, [&](Vector3) { return Vector3{0, 0, dump.center.z + 1}; },
+                if (!Shove(p, drive, *job, job->items, [&](Vector3) { return Vector3{0, 0, dump.center.z + 1}; },
                            [&](Vector3 s) { return s.z >= into && std::fabs(s.x) < dump.extents.x - 0.5f; }))
                     return false;
             }
@@ -123,13 +123,14 @@ public:
 private:
     // Drills every cracked piece: stop with the drill over it, lower it with the boom key, hold
     // the run key until the piece breaks, raise the drill, on to the next.
-    static bool Drill(Pilot& p, Driving& drive, float lane, game::RoadWork& job) {
+    static bool Drill(Pilot& p, Driving& drive, float lane, const game::RoadWork& job,
+                      const std::vector<Ref<GameObject>>& items) {
         Transform* v = drive.Vehicle();
         game::DrillScript* drill = v->gameObject()->GetComponentInChildren<game::DrillScript>();
         if (!drill) return p.Stuck("the drill");
         auto key = [&](const char* k, bool down) { return p.Check(p.driver().Key(k, down)); };
         int n = 0;
-        for (const Ref<GameObject>& piece : job.items) {
+        for (const Ref<GameObject>& piece : items) {
             const std::string step = "piece " + std::to_string(++n);
             GameObject* crack = piece.get();
             if (!crack) return p.Stuck(step + ": missing");
@@ -163,16 +164,16 @@ private:
 
     // Pushes every item of the job with the blade: the nearest one still to go, lined up behind
     // on its way to `goal`, driven through until `placed`, until the game counts every one done.
-    static bool Shove(Pilot& p, Driving& drive, game::RoadWork& job, const std::function<Vector3(Vector3)>& goal,
-                      const std::function<bool(Vector3)>& placed) {
-        std::vector<int> tries(job.items.size(), 0);
+    static bool Shove(Pilot& p, Driving& drive, const game::RoadWork& job, const std::vector<Ref<GameObject>>& items,
+                      const std::function<Vector3(Vector3)>& goal, const std::function<bool(Vector3)>& placed) {
+        std::vector<int> tries(items.size(), 0);
         for (int round = 0; round < 40; ++round) {
             Transform* v = drive.Vehicle();
             if (!v) return p.Stuck("vehicle");
             int pick = -1;
             float best = 1e9f;
-            for (size_t i = 0; i < job.items.size(); ++i) {
-                GameObject* it = job.items[i].get();
+            for (size_t i = 0; i < items.size(); ++i) {
+                GameObject* it = items[i].get();
                 if (!it || job.ItemDone(it)) continue;
                 const float d = (Flat(it->transform()->position() - v->position())).magnitude() + 50.0f * tries[i];
                 if (d < best) best = d, pick = static_cast<int>(i);
@@ -180,14 +181,14 @@ private:
             if (pick < 0) return true;
             const std::string step = "rock " + std::to_string(pick + 1);
             if (++tries[pick] > 6) return p.Stuck(step + ": will not go");
-            GameObject& rock = *job.items[pick].get();
+            GameObject& rock = *items[pick].get();
             const Vector3 s = rock.transform()->position();
             const Vector3 dir = Flat(goal(s) - s).normalized();
             if (std::getenv("AUTOPILOT_TRACE"))
                 std::fprintf(stderr, "%s at %.1f %.1f %.1f, machine at %.1f %.1f, %.0f s\n", step.c_str(), s.x, s.y,
                              s.z, v->position().x, v->position().z, p.elapsed());
             if (std::getenv("AUTOPILOT_TRACE"))
-                for (auto& it : job.items)
+                for (auto& it : items)
                     std::fprintf(stderr, "   item at %.1f %.1f %.1f\n", it->transform()->position().x,
                                  it->transform()->position().y, it->transform()->position().z);
             p.Now(step + ": get behind it");
