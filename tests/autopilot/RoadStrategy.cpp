@@ -117,7 +117,10 @@ public:
             if (!complete()) return drive.Stuck("drive to the end");
         }
         drive.Halt();
-        return p.Step("level complete", 10, [&] { return p.Active("/Canvas/Completepanel"); });
+        const std::string played = LevelsPlayedKey(p.level());
+        return p.Step("level complete", 10, [&] {
+            return p.Active("/Canvas/Completepanel") && PlayerPrefs::GetInt(played) >= p.level().level;
+        });
     }
 
 private:
