@@ -19,6 +19,7 @@ CSIM_REFLECT(DrillScript) {
     CSIM_FIELD(GM);
     CSIM_FIELD(biteHeight);
     CSIM_FIELD(drillSeconds);
+    CSIM_FIELD(standSpeed);
     CSIM_FIELD(runButton);
     CSIM_FIELD(running);
     CSIM_FIELD(piece);
@@ -72,6 +73,15 @@ bool DrillScript::MachineRunning() const {
     return !machine || machine->engineRunning;
 }
 
+bool DrillScript::Standing() const {
+    // A breaker works from a standing machine: dragged along the road it only scrapes.
+    const Rigidbody* body = gameObject()->GetComponentInParent<Rigidbody>();
+    if (!body) return true;
+    Vector3 v = body->velocity();
+    v.y = 0;
+    return v.magnitude() <= standSpeed;
+}
+
 void DrillScript::OnTriggerEnter(Collider* other) {
     GameObject* lane = other ? other->gameObject() : nullptr;
     GamanagerScript* gm = GM.get();
@@ -85,7 +95,7 @@ void DrillScript::OnTriggerStay(Collider* other) {
     GameObject* crack = other ? other->gameObject() : nullptr;
     GamanagerScript* gm = GM.get();
     if (!crack || !gm || gm->levelselected != 4 || !crack->CompareTag(tags::RoadDrill)) return;
-    if (!running || !Lowered() || !MachineRunning() || IsDrilled(crack)) return;
+    if (!running || !Lowered() || !MachineRunning() || !Standing() || IsDrilled(crack)) return;
     if (piece.get() != crack) {
         piece = crack;
         drilled = 0;

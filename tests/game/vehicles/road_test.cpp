@@ -224,6 +224,7 @@ struct DrillCase {
     bool run;
     float seconds;  // on the piece
     bool breaks;
+    float speed = 0;  // of the machine carrying it
 };
 class DrillBreaks : public Road, public ::testing::WithParamInterface<DrillCase> {};
 
@@ -232,6 +233,11 @@ TEST_P(DrillBreaks, OnlyLoweredAndRunningForItsTime) {
     Open(c.level);
     auto* drill = scene.Script<DrillScript>("/Drill");
     drill->transform()->SetPosition({0, c.height, 0});
+    if (c.speed > 0) {
+        auto* body = drill->gameObject()->AddComponent<engine::Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetVelocity({0, 0, c.speed});
+    }
     if (c.run) drill->DrillOn();
     const int steps = static_cast<int>(c.seconds / engine::Time::fixedDeltaTime() + 0.5f);
     for (int i = 0; i < steps; ++i) drill->OnTriggerStay(Col("/Crack"));
@@ -244,6 +250,7 @@ INSTANTIATE_TEST_SUITE_P(Road, DrillBreaks,
                                            DrillCase{"NotRun", 4, 0.0f, false, 5.0f, false},
                                            DrillCase{"Raised", 4, 0.9f, true, 5.0f, false},
                                            DrillCase{"TooShort", 4, 0.0f, true, 1.3f, false},
+                                           DrillCase{"Moving", 4, 0.0f, true, 5.0f, false, 1.5f},
                                            DrillCase{"OtherLevel", 5, 0.0f, true, 5.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
