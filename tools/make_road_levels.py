@@ -27,7 +27,8 @@ MACHINES = {
 
 # One row a level, in order. pieces: (tag, count, first z, step); "drilled" pieces lie broken
 # already, each with its rubble. bollards, gates (barriers that lift) and checkpoints: z along the
-# road. finish: the z of the zone that ends the level (tag "levelfinish"); slide: the two
+# road; weave: the pieces lie this far left and right of the middle in turn, so only a machine
+# steered over each one works them all. finish: the z of the zone that ends the level (tag "levelfinish"); slide: the two
 # landslide heaps. say: the goal; tell: the line shown while the work is under way ({done} and
 # {count} filled in); done: the line once it is done. A level with work arms its end zone only
 # once the work is done, judged from the road itself.
@@ -55,13 +56,13 @@ LEVELS = [
     dict(machine="roller", say="Roll the base course: drive through every gate",
          checkpoints=[20, 40, 60, 80], finish=100),
     dict(machine="paver", say="Pave the 6 marked road pieces",
-         tell="Drive the paver over every orange piece: {done} of {count} paved",
-         done="All paved: drive on to the green zone", pieces=("RoadPaver", 6, 15, 10), finish=80),
+         tell="Steer the paver's screed over every orange patch: {done} of {count} paved",
+         done="All paved: drive on to the green zone", pieces=("RoadPaver", 6, 15, 12), weave=1.5, finish=90),
     dict(machine="truck", cargo="dummyroller", say="Bring the roller past the barrier and the bollards",
          gates=[30], bollards=[55, 78], finish=100),
     dict(machine="paver", say="Lay the new surface on all 8 road pieces",
-         tell="Lay the new surface on every orange piece: {done} of {count} done",
-         done="New surface laid: drive on to the green zone", pieces=("RoadPaver", 8, 12, 12),
+         tell="Lay the new surface on every orange patch: {done} of {count} done",
+         done="New surface laid: drive on to the green zone", pieces=("RoadPaver", 8, 12, 12), weave=1.5,
          bollards=[], finish=112),
     dict(machine="truck", cargo="dummyroadpainter", say="Bring the line painter along the new road",
          bollards=[30, 52, 74], gates=[92], finish=115),
@@ -181,8 +182,10 @@ def level(number, row):
         kind, count, z0, step = row["pieces"]
         tag, overrides = PIECE_KINDS[kind]
         zs = [z0 + i * step for i in range(count)]
+        weave = row.get("weave", 0)
         children.append({"name": "Pieces", "children": [
-            {"template": "RoadPiece", "name": f"Piece{i + 1}", "tag": tag, "transform": pos(0, 0, z),
+            {"template": "RoadPiece", "name": f"Piece{i + 1}", "tag": tag,
+             "transform": pos(-weave if i % 2 == 0 else weave, 0, z),
              **({"overrides": overrides} if overrides else {})} for i, z in enumerate(zs)]})
         first = z0
         if kind == "drilled":

@@ -21,6 +21,7 @@
 #include "game/vehicles/road/RoadTaskZone.h"
 #include "game/vehicles/road/RoadWork.h"
 #include "game/vehicles/road/Roadblocker.h"
+#include "game/vehicles/road/roadpaver.h"
 
 namespace autopilot {
 namespace {
@@ -90,7 +91,8 @@ public:
                            [&](Vector3 s) { return s.z >= into && std::fabs(s.x) < dump.extents.x - 0.5f; }))
                     return false;
             }
-            // Paving and painting are done on the way to the end.
+            if (job->job == "pave" && !Pave(p, drive, lane, *job)) return false;
+            // Paving and painting are finished on the way to the end.
             if (job->job != "pave" && !p.Step("work done: " + job->job, 3, [&] { return job->done; }))
                 return false;
         }
@@ -158,6 +160,24 @@ private:
                 return drill->transform()->position().y > 1.0f;
             });
             if (!key("K", false) || !raised) return false;
+        }
+        return true;
+    }
+
+    // Steers the tool (the paver's screed, the painter's nozzle) over every piece in turn.
+    static bool Pave(Pilot& p, Driving& drive, float lane, const game::RoadWork& job) {
+        Transform* v = drive.Vehicle();
+        Transform* tool = nullptr;
+        if (auto* screed = v->gameObject()->GetComponentInChildren<game::roadpaver>()) tool = screed->transform();
+        if (auto* nozzle = v->gameObject()->GetComponentInChildren<game::DrillScript>()) tool = nozzle->transform();
+        if (!tool) return p.Stuck("the paving tool");
+        const float lag = v->position().z - tool->position().z;
+        int n = 0;
+        for (const Ref<GameObject>& piece : job.items) {
+            const std::string step = "piece " + std::to_string(++n);
+            const Vector3 at = piece->transform()->position();
+            p.Now(step + ": over it");
+            if (!drive.Along(lane + at.x, at.z + lag + 1.5f, 2.5f, 60)) return drive.Stuck(step + ": over it");
         }
         return true;
     }

@@ -254,6 +254,21 @@ INSTANTIATE_TEST_SUITE_P(Road, DrillBreaks,
                                            DrillCase{"OtherLevel", 5, 0.0f, true, 5.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The screed paves a piece its middle runs over, once, and leaves one it only grazes.
+TEST_F(Road, TheScreedPavesOnlyWhatItsMiddleRunsOver) {
+    Open(9);
+    auto* screed = scene.Script<roadpaver>("/Screed");
+    screed->transform()->SetPosition({1.2f, 0, 0});
+    for (int i = 0; i < 10; ++i) screed->OnTriggerStay(Col("/Lane"));
+    scene.Frames(65);
+    EXPECT_LT(Marking("/Lane")->color.b, 0.5f) << "grazed by the screed's end";
+    screed->transform()->SetPosition({0.5f, 0, 0});
+    for (int i = 0; i < 10; ++i) screed->OnTriggerStay(Col("/Lane"));
+    scene.Frames(65);
+    EXPECT_GT(Marking("/Lane")->color.b, 0.99f);
+    EXPECT_EQ(screed->paved.size(), 1u) << "paved once";
+}
+
 TEST_F(Road, LettingGoOfTheRunButtonStopsTheDrill) {
     Open(4);
     auto* drill = scene.Script<DrillScript>("/Drill");
