@@ -20,6 +20,7 @@ CSIM_REFLECT(DrillScript) {
     CSIM_FIELD(biteHeight);
     CSIM_FIELD(drillSeconds);
     CSIM_FIELD(standSpeed);
+    CSIM_FIELD(sprayReach);
     CSIM_FIELD(runButton);
     CSIM_FIELD(running);
     CSIM_FIELD(piece);
@@ -87,7 +88,9 @@ void DrillScript::OnTriggerEnter(Collider* other) {
     GamanagerScript* gm = GM.get();
     if (!lane || !gm) return;
     const int level = gm->levelselected;
-    if (lane->CompareTag(tags::RoadPaver) && (level == 11 || level == 13) && MachineRunning())
+    // The nozzle paints the line it passes over, not one beside it.
+    if (lane->CompareTag(tags::RoadPaver) && (level == 11 || level == 13) && MachineRunning() &&
+        roadpiece::Across(*transform(), lane) <= sprayReach)
         roadpiece::FadeToWhite(lane);
 }
 

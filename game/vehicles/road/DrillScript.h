@@ -21,6 +21,7 @@ public:
     float biteHeight = 0.35f;
     float drillSeconds = 1.5f;  ///< run time on one piece that breaks it
     float standSpeed = 0.5f;    ///< m/s: the machine must stand to drill
+    float sprayReach = 0.5f;    ///< metres beside a line the nozzle still paints it
     std::string runButton = "DrillRun";  ///< the run button's name under the equipment panel
     bool running = false;  ///< the run button is held
     engine::Ref<engine::GameObject> piece;  ///< the piece being drilled

@@ -269,6 +269,19 @@ TEST_F(Road, TheScreedPavesOnlyWhatItsMiddleRunsOver) {
     EXPECT_EQ(screed->paved.size(), 1u) << "paved once";
 }
 
+TEST_F(Road, TheNozzlePaintsOnlyTheLineItPassesOver) {
+    Open(13);
+    auto* nozzle = scene.Script<DrillScript>("/Drill");
+    nozzle->transform()->SetPosition({1.0f, 0, 0});
+    nozzle->OnTriggerEnter(Col("/Lane"));
+    scene.Frames(65);
+    EXPECT_LT(Marking("/Lane")->color.b, 0.5f);
+    nozzle->transform()->SetPosition({0.3f, 0, 0});
+    nozzle->OnTriggerEnter(Col("/Lane"));
+    scene.Frames(65);
+    EXPECT_GT(Marking("/Lane")->color.b, 0.99f);
+}
+
 TEST_F(Road, LettingGoOfTheRunButtonStopsTheDrill) {
     Open(4);
     auto* drill = scene.Script<DrillScript>("/Drill");
