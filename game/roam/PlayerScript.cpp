@@ -300,6 +300,12 @@ void PlayerScript::ShowOffer(GO offer) {
     if (Level9* roam = Level9::instance.get()) roam->ClearPending();
 }
 
+bool PlayerScript::OnFoot() const {
+    // The truck just left stands in the parked truck's zone until it goes at the end of the frame:
+    // only a person on foot boards, so only a person shows or hides the Enter button.
+    return !gameObject()->GetComponentInChildren<VehicleController>(true);
+}
+
 void PlayerScript::OfferMission(const std::string& mission) {
     GamanagerScript* gm = Manager();
     if (!gm) return;
@@ -482,7 +488,7 @@ void PlayerScript::OnTriggerEnter(Collider* other) {
     } else if (tag == tags::StuntMode) {
         ShowOffer(gm ? gm->StuntModeEnterMenu : GO());
     } else if (tag == tags::EnterVehicle) {
-        if (gm) Show(gm->EnterVehicleButton);
+        if (gm && OnFoot()) Show(gm->EnterVehicleButton);
     } else if (FindMission(tag)) {
         OfferMission(tag);
     }
@@ -529,7 +535,7 @@ void PlayerScript::OnTriggerExit(Collider* other) {
     } else if (zone->CompareTag(tags::reversmsgdisplay)) {
         if (gm) Show(gm->reversmsgdialog);
     } else if (zone->CompareTag(tags::EnterVehicle)) {
-        if (gm) Hide(gm->EnterVehicleButton);
+        if (gm && OnFoot()) Hide(gm->EnterVehicleButton);
     } else {
         CloseOfferOf(zone);
     }

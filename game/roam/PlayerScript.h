@@ -75,6 +75,7 @@ private:
     /// Leaving a pad closes its offer (and only its own).
     void CloseOfferOf(engine::GameObject* zone);
     bool InHouse() const;
+    bool OnFoot() const;
     bool InRoad() const;
     int LevelNumber() const;
 
