@@ -228,6 +228,19 @@ TEST_F(Level9Test, GettingInAndOutAlternatesAndPlacesThePersonOnTheGroundBesideT
     }
 }
 
+TEST_F(Level9Test, AnOfferedMissionIsWrittenOnlyWhenAccepted) {
+    ASSERT_TRUE(scene.LoadAndStart(kWorld));
+    EXPECT_EQ(PlayerPrefs::GetString(k::Mission), "FreeRoam");
+    roam()->OfferPending("LoadL2");
+    EXPECT_EQ(PlayerPrefs::GetString(k::Mission), "FreeRoam");
+    roam()->AcceptMission();
+    EXPECT_EQ(PlayerPrefs::GetString(k::Mission), "LoadL2");
+    // Accepting again, with no offer showing, changes nothing.
+    PlayerPrefs::SetString(k::Mission, "FreeRoam");
+    roam()->AcceptMission();
+    EXPECT_EQ(PlayerPrefs::GetString(k::Mission), "FreeRoam");
+}
+
 TEST_F(Level9Test, OnlyTheFirstEntryRaisesFirstTimePlaying) {
     PlayerPrefs::SetInt(k::FirstTimePlaying, 0);
     PlayerPrefs::SetInt(k::QuailitySetting, 1);
