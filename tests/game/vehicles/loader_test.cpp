@@ -203,14 +203,23 @@ TEST_F(LoaderCounters, SteeringLoaderCountsItsStonesToo) {
     EXPECT_TRUE(counter->Oncecomplete);
 }
 
-TEST_F(LoaderCounters, LevelSevenCountsNothingAndTheFirstSequenceLoadsLevelEight) {
-    Open(Mode::Loader, 1, 5);
+TEST_F(LoaderCounters, LevelSevenIsFinishedByItsStonesThenGoesOnToLevelEight) {
+    Open(Mode::Loader, 1, 2);
     gm().levelselected = 7;
+    const int coins = Int(keys::totalcoins);
+    // Whatever drives in before the work is done leads nowhere.
+    counter->OnTriggerEnter(At("/Full")->AddComponent<engine::BoxCollider>());
     counter->OnTriggerEnter(Stone(0));
-    counter->OnTriggerEnter(Stone(1));
-    EXPECT_EQ(counter->countstones, 5);
-    EXPECT_EQ(Stone(0)->gameObject()->tag(), tags::stone);
     world.RunFrames(static_cast<int>(3.6 * 60));
+    EXPECT_EQ(Int(keys::loaderlevelstart), 1);
+    EXPECT_EQ(counter->countstones, 1);
+    counter->OnTriggerEnter(Stone(1));
+    EXPECT_TRUE(counter->Oncecomplete);
+    EXPECT_EQ(Int(keys::totalcoins), coins + 200);
+    world.RunFrames(static_cast<int>(1.5 * 60));
+    EXPECT_TRUE(gm().Completepanel->activeSelf());
+    EXPECT_EQ(Int(keys::loaderlevelsplayed), 7);
+    world.RunFrames(static_cast<int>(2.1 * 60));
     EXPECT_EQ(Int(keys::loaderlevelstart), 8);
 }
 
