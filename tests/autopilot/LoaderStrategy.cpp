@@ -4,6 +4,7 @@
 // ground: drive the bucket under the nearest stones, curl it back, raise the arm, drive up to the
 // truck's side and tip the bucket over the rim. Drive keys and the arm and bucket sliders through
 // the pointer only.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -143,11 +144,13 @@ bool Lever(Pilot& p, const char* slider, float value, const Behaviour* joint, fl
     return p.Check(p.driver().Release(slider));
 }
 
-// The stones riding in the bucket: raised well above the ground.
-int InBucket(const std::string& tag) {
+// The stones riding in the bucket: raised well above the ground, beside its pivot.
+int InBucket(const std::string& tag, const Transform& pivot) {
     int n = 0;
-    for (GameObject* g : GameObject::FindGameObjectsWithTag(tag))
-        if (g->transform()->position().y > 1.2f) ++n;
+    for (GameObject* g : GameObject::FindGameObjectsWithTag(tag)) {
+        const Vector3 at = g->transform()->position();
+        if (at.y > 1.2f && (at - pivot.position()).magnitude() < 2.5f) ++n;
+    }
     return n;
 }
 
@@ -165,27 +168,31 @@ bool ScoopTrip(Pilot& p, Driving& drive, const game::loaderstonecounter& counter
     if (!Lever(p, kBucketSlider, 0.1f, bucket, 0.005f, 4) || !Lever(p, kBucketSlider, 0.9f, bucket, -0.005f, 4) ||
         !Lever(p, kArmSlider, 0.9f, arm, -0.004f, 6))
         return false;
-    // The nearest stone on the ground; one lying against the truck is taken from the side.
+    // The nearest stone on the ground. Stones are scooped heading for the truck's side, so that the
+    // bucket sweeps along the row they lie in; one lying by the truck is taken from the side.
     GameObject* stone = nullptr;
-    float best = 1e9f;
+    float best = 1e9f, minX = 1e9f, maxX = -1e9f;
     for (GameObject* s : GameObject::FindGameObjectsWithTag(tag)) {
         const Vector3 at = s->transform()->position();
         if (at.y > 0.8f) continue;
+        minX = std::min(minX, at.x), maxX = std::max(maxX, at.x);
         const float d = (at - v->position()).magnitude();
         if (d < best) best = d, stone = s;
     }
     if (!stone) return drive.Stuck(job + "no stone left");
     const Vector3 s = stone->transform()->position();
-    const bool byTruck = s.z > bay.z - 4.0f && std::fabs(s.x - bay.x) < 4.0f;
-    Vector3 dir = byTruck ? Vector3{s.x < bay.x ? 1.0f : -1.0f, 0, 0} : s - v->position();
-    dir.y = 0;
-    dir = dir.normalized();
+    const bool byTruck = s.z > bay.z - 7.0f && std::fabs(s.x - bay.x) < 5.0f;
+    const Vector3 dir = byTruck ? Vector3{s.x < bay.x ? 1.0f : -1.0f, 0, 0} : Vector3{0, 0, 1};
     if (std::getenv("AUTOPILOT_TRACE"))
         std::fprintf(stderr, "%s stone at %.1f %.1f, loader at %.1f %.1f, %d to go, %.0f s\n", job.c_str(), s.x, s.z,
                      v->position().x, v->position().z, counter.countstones, p.elapsed());
     p.Now(job + "line up with the stones");
     const Vector3 behind = s - dir * 5.5f;
-    if (Blocked(v->position(), behind, tag) || (v->position() - s).magnitude() < 5.0f) drive.BackUp(2.0f);
+    if (Blocked(v->position(), behind, tag)) {
+        // Round the stones, not through them.
+        const float sideX = v->position().x < (minX + maxX) / 2 ? minX - 4.0f : maxX + 4.0f;
+        drive.Follow({{sideX, 0, v->position().z}, {sideX, 0, behind.z}}, 2.0f, 40);
+    }
     if (!drive.DriveTo(behind, 1.0f, 60)) {
         drive.BackUp(2.0f);
         if (!drive.DriveTo(behind, 1.5f, 60)) return drive.Stuck(job + "line up with the stones");
@@ -207,7 +214,7 @@ bool ScoopTrip(Pilot& p, Driving& drive, const game::loaderstonecounter& counter
         return false;
     if (!drive.Pause(0.3f)) return false;
     if (counter.Oncecomplete) return true;
-    if (InBucket(tag) == 0) {
+    if (InBucket(tag, *pivot) == 0) {
         drive.BackUp(1.5f);
         return true;  // missed: try again
     }
