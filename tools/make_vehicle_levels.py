@@ -47,10 +47,11 @@ LOADER = [
 # The steering loader plays the same jobs, and one more at the end.
 STEER = LOADER + [(11, 10, (-10, 36), "truck", 4, True)]
 
-# Countdown constants (tools/countdown.py). Loader: a stone pushed or carried costs its share of the
-# round trip between the stones and the bay at walking pace, a scoop, lift and tip 8 s more; the
-# allowance tightens from two and a half times that to just under twice.
-LOADER_RULE = {"base": 30, "perMetre": 1.0, "perLoad": 8, "first": 2.5, "last": 1.9}
+# Countdown constants (tools/countdown.py). Loader: the bucket takes about three stones a trip; a
+# careful driver needs a second a metre of the round trips and 10 s a load (a stone pushed or tipped
+# in, and each bucket lifted and tipped over a truck's rim); the allowance tightens from 1.5 to 1.1.
+BUCKET_STONES = 3
+LOADER_RULE = {"base": 30, "perMetre": 1.0, "perLoad": 10, "first": 1.5, "last": 1.1}
 STEER_RULE = LOADER_RULE
 
 # Forklift tables: pallets (x, z, height of the stack it stands on), destinations (x, z), timed.
@@ -73,10 +74,10 @@ FORKLIFT = [
     ([(0, 22, 0.9), (3, 22, 0.9), (6, 22, 0.9), (9, 22, 0.9), (12, 22, 0.9)], [(-8, 34), (-10, 34), (-12, 34), (-14, 34), (-16, 34)], True),
     ([(0, 22, 0.9), (3, 22, 0.9), (6, 22, 0.9), (9, 22, 0.9), (12, 22, 0.9)], [(8, 36), (10, 36), (12, 36), (14, 36), (16, 36)], True),
 ]
-# Forklift: each pallet costs the way from the spawn or the last place to it and on to its place at
-# a careful pace, and 25 s to square on, slide under, lift and set down (30 s more from a stack);
-# the allowance tightens from twice that to one and a half times.
-FORKLIFT_RULE = {"base": 20, "perMetre": 1.0, "perLoad": 25, "first": 2.0, "last": 1.5}
+# Forklift: half a second a metre from the spawn to each pallet and on to its place, 20 s a load (a
+# pallet squared on to, lifted and set down; one more for the forks up to a stack and back); the
+# allowance tightens from 2 to 1.4.
+FORKLIFT_RULE = {"base": 30, "perMetre": 0.5, "perLoad": 20, "first": 2.0, "last": 1.4}
 
 PICK_Z = 10
 # Where the forks' trigger rides ahead of the forklift's origin, and its height: the parking pose
@@ -98,11 +99,12 @@ def timer(seconds):
 
 
 def loader_work(row):
-    """(metres, loads, words) of a loader level: to the stones, then a round trip a stone."""
+    """(metres, loads, words) of a loader level: to the stones, then a round trip a bucketful."""
     stones, count, (bx, bz), kind, barriers, timed = row
-    trip = math.hypot(bx, bz - PICK_Z)
-    words = f"{count} stones {'pushed into the trench' if kind == 'trench' else 'tipped into the truck'}, {trip:.0f} m away"
-    return PICK_Z + 2 * trip * count, count, words
+    trip, trips = math.hypot(bx, bz - PICK_Z), math.ceil(count / BUCKET_STONES)
+    if kind == "truck":
+        return PICK_Z + 2 * trip * trips, count + trips, f"{count} stones lifted into a truck {trip:.0f} m away"
+    return PICK_Z + 2 * trip * trips, count, f"{count} stones pushed into a trench {trip:.0f} m away"
 
 
 def forklift_work(row):
@@ -113,7 +115,7 @@ def forklift_work(row):
         metres += math.hypot(x - at[0], z - at[1]) + math.hypot(dx - x, dz - z)
         at = (dx, dz)
     stacked = sum(1 for p in pallets if p[2])
-    return metres, len(dests), f"{len(dests)} pallets ({stacked} from stacks) carried {metres:.0f} m"
+    return metres, len(dests) + stacked, f"{len(dests)} pallets ({stacked} from stacks) carried {metres:.0f} m"
 
 
 def countdowns(mode, rule, rows, work):
