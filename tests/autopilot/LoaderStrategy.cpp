@@ -144,6 +144,18 @@ bool Lever(Pilot& p, const char* slider, float value, const Behaviour* joint, fl
     return p.Check(p.driver().Release(slider));
 }
 
+// Whether `at` lies in the counting volume of a bay other than `target` (a trench already full).
+bool InOtherBay(Vector3 at, const game::loaderstonecounter* target) {
+    for (auto* c : FindObjectsOfType<game::loaderstonecounter>()) {
+        auto* box = c->GetComponent<BoxCollider>();
+        if (c == target || !box) continue;
+        const Vector3 rel = at - c->transform()->position() - box->center();
+        const Vector3 half = box->size() * 0.5f;
+        if (std::fabs(rel.x) < half.x && std::fabs(rel.z) < half.z && rel.y < half.y) return true;
+    }
+    return false;
+}
+
 // The stones riding in the bucket: raised well above the ground, beside its pivot.
 int InBucket(const std::string& tag, const Transform& pivot) {
     int n = 0;
@@ -157,7 +169,7 @@ int InBucket(const std::string& tag, const Transform& pivot) {
 // One trip to a truck: scoop the stones nearest the loader, lift them, drive to the truck's side
 // and tip them in. False when the run failed; a trip that brought nothing is tried again.
 bool ScoopTrip(Pilot& p, Driving& drive, const game::loaderstonecounter& counter, const std::string& tag,
-               const std::string& job) {
+               const std::string& job, GameObject* only = nullptr) {
     auto* arm = game::CatterpillarBladeMove::StaTic_CPBM.get();
     auto* bucket = game::CatterpillarBladeRotation::StaTic_CPBR.get();
     Transform* v = drive.Vehicle();
@@ -177,7 +189,7 @@ bool ScoopTrip(Pilot& p, Driving& drive, const game::loaderstonecounter& counter
         if (at.y > 0.8f) continue;
         minX = std::min(minX, at.x), maxX = std::max(maxX, at.x);
         const float d = (at - v->position()).magnitude();
-        if (d < best) best = d, stone = s;
+        if (d < best && (!only || s == only)) best = d, stone = s;
     }
     if (!stone) return drive.Stuck(job + "no stone left");
     const Vector3 s = stone->transform()->position();
@@ -277,6 +289,12 @@ public:
             const std::string job = "stone " + std::to_string(n + 1) + ": ";
             if (drive.TimeUp()) return drive.Stuck(job + "line up");
             if (!stone) return drive.Stuck(job + "no stone left");
+            // A stone that went into a full trench with another, or that pushes cannot free (wedged
+            // against a wall), is lifted out in the bucket and tipped into the bay.
+            if (InOtherBay(stone->transform()->position(), counter) || tries[stone] > 2) {
+                if (!ScoopTrip(p, drive, *counter, tag_, job, stone)) return false;
+                continue;
+            }
             ++tries[stone];
             const Vector3 s = stone->transform()->position();
             if (std::getenv("AUTOPILOT_TRACE"))
