@@ -115,7 +115,8 @@ def forklift_work(row):
         metres += math.hypot(x - at[0], z - at[1]) + math.hypot(dx - x, dz - z)
         at = (dx, dz)
     stacked = sum(1 for p in pallets if p[2])
-    return metres, len(dests) + stacked, f"{len(dests)} pallets ({stacked} from stacks) carried {metres:.0f} m"
+    k = len(dests)
+    return metres, k + stacked, f"{k} pallet{'s' if k > 1 else ''} ({stacked} from stacks) carried {metres:.0f} m"
 
 
 def countdowns(mode, rule, rows, work):
