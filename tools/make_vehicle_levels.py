@@ -120,7 +120,10 @@ def forklift_work(row):
 
 
 def countdowns(mode, rule, rows, work):
+    # Metres as the table stores them, so that a countdown recomputed from the table agrees.
     rows = [dict(zip(("metres", "loads", "work"), work(r)), level=n, timed=r[-1]) for n, r in enumerate(rows, 1)]
+    for r in rows:
+        r["metres"] = round(r["metres"], 1)
     return countdown.table_file(mode, rule, rows)
 
 
