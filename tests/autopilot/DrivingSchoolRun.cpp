@@ -79,8 +79,7 @@ bool PlayLesson(Pilot& p, std::string& note) {
     if (!picked()) return drive.Stuck("slide the forks under");
 
     p.Now("lift the pallet");
-    if (!p.Check(d.Key("R", true)) || !drive.Pause(0.6f) || !p.Check(d.Key("R", false)))
-        return false;
+    if (!p.Check(d.Key("R", true)) || !drive.Pause(0.6f) || !p.Check(d.Key("R", false))) return false;
     drive.BackUp(2.0f);
     drive.Halt();
     if (std::getenv("AUTOPILOT_TRACE")) {

@@ -177,8 +177,8 @@ bool ScoopTrip(Pilot& p, Driving& drive, const game::loaderstonecounter& counter
     const Vector3 bay = counter.transform()->position();
     // The bucket down and flat for the scoop.
     p.Now(job + "lower the bucket");
-    if (!Lever(p, kBucketSlider, 0.1f, bucket, 0.005f, 4) || !Lever(p, kBucketSlider, 0.9f, bucket, -0.005f, 4) ||
-        !Lever(p, kArmSlider, 0.9f, arm, -0.004f, 6))
+    if (!Lever(p, kBucketSlider, 0.1f, bucket, 0.005f, 4) ||
+        !Lever(p, kBucketSlider, 0.9f, bucket, -0.005f, 4) || !Lever(p, kArmSlider, 0.9f, arm, -0.004f, 6))
         return false;
     // The nearest stone on the ground. Stones are scooped heading for the truck's side, so that the
     // bucket sweeps along the row they lie in; one lying by the truck is taken from the side.
@@ -196,8 +196,8 @@ bool ScoopTrip(Pilot& p, Driving& drive, const game::loaderstonecounter& counter
     const bool byTruck = s.z > bay.z - 7.0f && std::fabs(s.x - bay.x) < 5.0f;
     const Vector3 dir = byTruck ? Vector3{s.x < bay.x ? 1.0f : -1.0f, 0, 0} : Vector3{0, 0, 1};
     if (std::getenv("AUTOPILOT_TRACE"))
-        std::fprintf(stderr, "%s stone at %.1f %.1f, loader at %.1f %.1f, %d to go, %.0f s\n", job.c_str(), s.x, s.z,
-                     v->position().x, v->position().z, counter.countstones, p.elapsed());
+        std::fprintf(stderr, "%s stone at %.1f %.1f, loader at %.1f %.1f, %d to go, %.0f s\n", job.c_str(),
+                     s.x, s.z, v->position().x, v->position().z, counter.countstones, p.elapsed());
     p.Now(job + "line up with the stones");
     const Vector3 behind = s - dir * 5.5f;
     if (Blocked(v->position(), behind, tag)) {

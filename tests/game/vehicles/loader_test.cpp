@@ -298,7 +298,8 @@ constexpr const char* kScoopSite = R"({"objects": [
 void Hold(SceneFixture& scene, bool& direction, const engine::Transform& joint, float until) {
     const bool down = until < joint.localRotation().x;
     direction = true;
-    for (int i = 0; i < 600 && (down ? joint.localRotation().x > until : joint.localRotation().x < until); ++i)
+    for (int i = 0; i < 600 && (down ? joint.localRotation().x > until : joint.localRotation().x < until);
+         ++i)
         scene.Frames(1);
     direction = false;
 }
@@ -341,11 +342,13 @@ TEST(TruckBay, OnlyAStoneInTheBedLiesInTheCountingVolume) {
     }
     scene.Frames(120);
     auto* volume = scene.Object("/Truck")->GetComponent<engine::BoxCollider>();
-    const float bottom = volume->center().y - volume->size().y / 2, top = volume->center().y + volume->size().y / 2;
+    const float bottom = volume->center().y - volume->size().y / 2,
+                top = volume->center().y + volume->size().y / 2;
     EXPECT_GE(bottom, 0.9f) << "the bed stands at truck height";
     const auto inside = [&](const char* path) {
         const engine::Vector3 p = scene.Object(path)->transform()->position() - engine::Vector3{0, 0, 10};
-        return p.y > bottom && p.y < top && std::fabs(p.x) < volume->size().x / 2 && std::fabs(p.z) < volume->size().z / 2;
+        return p.y > bottom && p.y < top && std::fabs(p.x) < volume->size().x / 2 &&
+               std::fabs(p.z) < volume->size().z / 2;
     };
     EXPECT_TRUE(inside("/Tipped"));
     EXPECT_FALSE(inside("/Pushed"));
