@@ -291,7 +291,7 @@ public:
             if (!stone) return drive.Stuck(job + "no stone left");
             // A stone that went into a full trench with another, or that pushes cannot free (wedged
             // against a wall), is lifted out in the bucket and tipped into the bay.
-            if (InOtherBay(stone->transform()->position(), counter) || tries[stone] > 2) {
+            if (InOtherBay(stone->transform()->position(), counter) || tries[stone] > 0) {
                 if (!ScoopTrip(p, drive, *counter, tag_, job, stone)) return false;
                 continue;
             }
