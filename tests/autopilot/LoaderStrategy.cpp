@@ -327,7 +327,12 @@ public:
             drive.BackUp(2.0f);
         }
         if (!p.Step("all stones delivered", 2, [&] { return bays(p) == nullptr; })) return false;
-        return LevelFinished(p);
+        if (!LevelFinished(p)) return false;
+        // The loader's level 7 goes straight on to level 8.
+        if (p.level().modeNumber == 4 && p.level().level == 7)
+            return p.Step("level 8 opens", 5,
+                          [] { return PlayerPrefs::GetInt(game::keys::loaderlevelstart) == 8; });
+        return true;
     }
 
 private:
