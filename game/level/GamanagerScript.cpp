@@ -320,13 +320,11 @@ const GM::Markers* GamanagerScript::ActiveMarkers() const {
 }
 
 void GamanagerScript::Awake() {
+    // The live manager is the registered one: an older one still about is removed, so every
+    // script that asks for the manager reaches the one that runs the level.
     GamanagerScript* registered = instance.get();
-    if (!registered) {
-        instance = this;
-    } else if (registered != this) {
-        // The older manager goes; the new one stays unregistered.
-        Destroy(registered);
-    }
+    if (registered && registered != this) Destroy(registered);
+    instance = this;
 }
 
 void GamanagerScript::Start() {
@@ -1505,15 +1503,9 @@ void GamanagerScript::ConstructionTutExcavator() {
 }
 
 void GamanagerScript::ReStartNew() {
-    Time::SetTimeScale(1);
-    HideBothbanners();
-    Show(LoadingScrn);
-    SceneManager::LoadScene("mode4lvl6", LoadSceneMode::Additive);
-    --levelselected;
-    PlayerPrefs::SetInt(k::loaderlevelstart, PlayerPrefs::GetInt(k::loaderlevelstart) - 1);
-    Hide(Player);
-    SceneManager::UnloadSceneAsync("mode4lvl7");
-    SceneManager::UnloadSceneAsync(scenes::CraneArea);
+    // Loader level 8's own restart button restarts that level like every other restart: swapping
+    // level scenes in place left the old level loaded under a loading cover nothing lifted.
+    ReStart();
 }
 
 void GamanagerScript::LoadingOff() {

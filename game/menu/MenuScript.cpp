@@ -278,6 +278,23 @@ void WriteSelectionFlags(std::optional<Mode> chosen) {
     for (Mode m : SharedSceneModes()) PlayerPrefs::SetInt(ModeOf(m).selectionFlag, chosen == m ? 1 : 0);
 }
 
+// An entry from free roam counts for levels of that mode only; launching any other mode's level
+// forgets it, so that level's list button does not reopen the free-roam mode's list.
+void ForgetFreeRoamEntriesBut(std::optional<Mode> kept) {
+    for (Mode m : FreeRoamEntryOrder())
+        if (m != kept && PlayerPrefs::GetInt(ModeOf(m).freeRoamEntryKey) == 2)
+            PlayerPrefs::SetInt(ModeOf(m).freeRoamEntryKey, 0);
+}
+
+// The mode entered from free roam, when the level that asked for its list is of that mode.
+std::optional<Mode> FreeRoamEntryOfRunningLevel() {
+    for (Mode m : FreeRoamEntryOrder())
+        if (PlayerPrefs::GetInt(ModeOf(m).freeRoamEntryKey) == 2 &&
+            PlayerPrefs::GetInt(ModeOf(m).selectionFlag) == 1)
+            return m;
+    return std::nullopt;
+}
+
 GameObject* At(const std::vector<Ref<GameObject>>& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].get()
                                                                : nullptr;
@@ -292,7 +309,9 @@ void MenuScript::Awake() {
     // A level asked to go back to the list of the mode free roam was entered from.
     if (PlayerPrefs::GetInt(k::LevelSelection) == 1) {
         PlayerPrefs::SetInt(k::LevelSelection, 0);
-        if (std::optional<Mode> m = FirstEntryKeyHolding(2)) ServeFreeRoamEntry(*m);
+        const std::optional<Mode> m = FreeRoamEntryOfRunningLevel();
+        ForgetFreeRoamEntriesBut(m);
+        if (m) ServeFreeRoamEntry(*m);
     }
     // Free roam asked for a mode's level list.
     if (std::optional<Mode> m = FirstEntryKeyHolding(1)) {
@@ -771,6 +790,7 @@ void MenuScript::WriteLaunchKeys(Mode mode, int n) {
             Analytics::LogEvent(std::string(e.prefix) + std::to_string(n) + std::string(e.suffix));
     PlayerPrefs::SetInt(ModeOf(mode).levelStartKey, n);
     WriteSelectionFlags(mode);
+    ForgetFreeRoamEntriesBut(mode);
 }
 
 MenuScript::SceneObjects& MenuScript::Carousel(VehicleType type) {
