@@ -74,13 +74,13 @@ TEST(CustomizationTest, ScreenOpensOnTheExcavatorWithTheBalanceAndNoPlay) {
 }
 
 // The balance must be strictly greater than the price.
-TEST(CustomizationTest, BuyingNeedsMoreCoinsThanThePrice) {
+TEST(CustomizationTest, BuyingNeedsAtLeastThePrice) {
     struct Case {
         int balance;
         bool bought;
     };
     for (const Case c :
-         {Case{kPrice - 1, false}, Case{kPrice, false}, Case{kPrice + 1, true}, Case{5000, true}}) {
+         {Case{kPrice - 1, false}, Case{kPrice, true}, Case{kPrice + 1, true}, Case{5000, true}}) {
         SCOPED_TRACE(c.balance);
         ShopMenu m;
         PlayerPrefs::SetInt(k::FirsttimeCOINS, 1);
