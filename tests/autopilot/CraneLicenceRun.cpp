@@ -92,11 +92,11 @@ private:
     bool Guided(const std::string& root) {
         GameObject* place = p_.Find(root + "/Drop1");
         if (!place) return p_.Stuck("the block's place");
-        return HoldUntilHint("BodyLeft", "FeetDown", "turn towards the block") &&
+        return HoldUntilHint("BodyRight", "FeetDown", "turn towards the block") &&
                HoldUntilHint("BoomDown", "ArmForward", "lower the boom") &&
                HoldUntilHint("ArmForward", "FeetUp", "reach out until the hook takes the block") &&
-               HoldUntilHint("BoomUp", "BodyLeft", "raise the boom") &&
-               HoldUntilHint("BodyLeft", "FeetDown", "turn towards the place") &&
+               HoldUntilHint("BoomUp", "BodyRight", "raise the boom") &&
+               HoldUntilHint("BodyRight", "FeetDown", "turn towards the place") &&
                Hold("BoomDown", "lower the block onto its place", 15, [&] { return Placed(place); });
     }
 
@@ -143,9 +143,9 @@ private:
             return Wrap(Bearing(Centre(), point) - Bearing(Centre(), HookAt()));
         };
         if (const float e = bearingError(); std::fabs(e) > kBearingTolerance) {
-            // The button behind "BodyLeft" turns the crane clockwise seen from above.
+            // "BodyRight" (slew right) turns the crane clockwise seen from above.
             const bool clockwise = e > 0;
-            if (!Hold(clockwise ? "BodyLeft" : "BodyRight", job + ": slew", 20, [&] {
+            if (!Hold(clockwise ? "BodyRight" : "BodyLeft", job + ": slew", 20, [&] {
                     const float now = bearingError();
                     return std::fabs(now) <= kBearingTolerance || (now > 0) != clockwise;
                 }))
