@@ -1,6 +1,7 @@
 #include "engine/ui/UiLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
@@ -37,6 +38,7 @@ void Visit(GameObject* go, const UiLayoutNode& node, VisitState st, std::vector<
     e.go = go;
     e.canvas = st.root;
     e.rect = node.reference();
+    e.scale = std::fabs(node.toCanvas.scale.y);
     e.alpha = st.alpha;
     e.blocksRaycasts = st.blocks;
     e.clipped = st.clipped;
@@ -77,10 +79,11 @@ std::vector<Canvas*> RootCanvasesInDrawOrder(const World& world) {
 
 std::vector<UiElement> CollectUi(const World& world) {
     std::vector<UiElement> out;
+    const Rect safe = UiSafeArea(world);
     for (Canvas* c : RootCanvasesInDrawOrder(world)) {
         VisitState st;
         st.root = c;
-        Visit(c->gameObject(), UiLayoutNode{}, st, out);
+        Visit(c->gameObject(), RootCanvasLayout(safe), st, out);
     }
     return out;
 }

@@ -13,6 +13,7 @@ struct UiElement {
     GameObject* go = nullptr;
     Canvas* canvas = nullptr;  ///< the outermost canvas
     Rect rect;                 ///< reference pixels, top-left origin, y down
+    float scale = 1;           ///< of its layout space on the reference canvas (text sizes follow it)
     float alpha = 1;           ///< product of the canvas groups above
     bool blocksRaycasts = true;
     bool clipped = false;  ///< hits are limited to `clip` (a mask above)
