@@ -363,4 +363,33 @@ INSTANTIATE_TEST_SUITE_P(Menu, MenuBesideAdverts, ::testing::Values(AdPosition::
                              return std::string("banner_") + PositionName(info.param);
                          });
 
+
+// ---- the engine button ---------------------------------------------------------------------------
+
+// Its lamp (red, then green once the engine runs) sits beside the words, not over their first letter.
+TEST(EngineButton, ItsLampSitsClearOfItsLabel) {
+    for (auto [mode, level] : {std::pair{game::Mode::Crane, 1}, std::pair{game::Mode::RoadConstruction, 1},
+                               std::pair{game::Mode::HouseConstruction, 2}, std::pair{game::Mode::Loader, 2}}) {
+        SCOPED_TRACE(game::ModeOf(mode).name);
+        engine::testing::HeadlessGame game("Gameplay");
+        ASSERT_TRUE(game.world) << game.error;
+        app::Automation driver(*game.world);
+        for (game::Mode m : game::SharedSceneModes())
+            if (!game::ModeOf(m).selectionFlag.empty())
+                driver.SetPrefInt(game::ModeOf(m).selectionFlag, m == mode ? 1 : 0);
+        driver.SetPrefInt("FreeRoamMode", 0);
+        driver.SetPrefInt(game::ModeOf(mode).levelStartKey, level);
+        ASSERT_TRUE(game.Start()) << game.error;
+        ASSERT_TRUE(driver.Frames(3).ok);
+        GameObject* label = game.world->FindByPath("/Canvas/HUD/EngineBtn/Textthis");
+        ASSERT_NE(label, nullptr);
+        Rect ink;
+        for (const UiElement& e : CollectUi(*game.world))
+            if (e.go == label) ink = InkOf(*label->GetComponent<Text>(), e);
+        ASSERT_GT(ink.width, 0) << "the label is not shown";
+        for (const char* lamp : {"/Canvas/HUD/EngineBtn/Redbtn", "/Canvas/HUD/EngineBtn/Greenbtn"})
+            EXPECT_FALSE(Overlap(ComputeLayout(game.world->FindByPath(lamp)).reference(), ink)) << lamp;
+    }
+}
+
 }  // namespace
