@@ -79,10 +79,10 @@ void loaderstonecounter::OnTriggerEnter(Collider* other) {
     levelData* level = gm->ls.get();
 
     // The steering loader plays the loader's jobs: its counters count too, or its levels could
-    // never be finished. Its level 7 is an ordinary level (the restart belongs to the loader).
-    const bool loaderLevel =
-        (gm->loadermode == 1 && gm->levelselected != kLoaderRestartLevel) || gm->Steerloadermode == 1;
-    if (gm->constructionMode != 1 && loaderLevel && go->CompareTag(tags::stone)) {
+    // never be finished. The loader's level 7 counts its stones like the others, so that it is
+    // finished (and paid) by its work before it goes on to level 8.
+    const bool loaderLevel = gm->Is(Mode::Loader) || gm->Is(Mode::SteerLoader);
+    if (!gm->Is(Mode::HouseConstruction) && loaderLevel && go->CompareTag(tags::stone)) {
         if (level) {
             Show(level->loaderPickArrows);
             Hide(level->loaderDropArrows);
@@ -94,7 +94,7 @@ void loaderstonecounter::OnTriggerEnter(Collider* other) {
         if (countstones <= 0 && !Oncecomplete) Complete();
     }
 
-    if (gm->constructionMode == 1 && go->CompareTag(tags::newstones)) {
+    if (gm->Is(Mode::HouseConstruction) && go->CompareTag(tags::newstones)) {
         if (trenchCount == 1) {
             if (countstones >= kSecondTrenchLow && countstones <= kSecondTrenchHigh) {
                 Count(go, true);
@@ -122,8 +122,11 @@ void loaderstonecounter::OnTriggerEnter(Collider* other) {
         }
     }
 
-    if (gm->loadermode == 1 && gm->levelselected == kLoaderRestartLevel)
+    // Level 7 goes on to level 8 by itself once its job is done, not on whatever drives in.
+    if (gm->Is(Mode::Loader) && gm->levelselected == kLoaderRestartLevel && Oncecomplete && !nextLevelCalled) {
+        nextLevelCalled = true;
         StartCoroutine(&loaderstonecounter::CallingNextLvl);
+    }
 }
 
 Coroutine loaderstonecounter::CallingNextLvl() {
