@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Reflect.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 
@@ -63,6 +65,20 @@ void Visit(GameObject* go, const UiLayoutNode& node, VisitState st, std::vector<
 }
 
 }  // namespace
+
+CSIM_REFLECT(SafeAreaCamera) {}
+
+void SafeAreaCamera::Fit() {
+    Camera* cam = GetComponent<Camera>();
+    World* world = gameObject()->world();
+    if (!cam || !world) return;
+    // The canvases' root mapping, as a normalized viewport from the bottom-left.
+    const UiLayoutNode root = RootCanvasLayout(UiSafeArea(*world));
+    const Rect r(root.toCanvas.offset.x / kUiReferenceWidth, root.toCanvas.offset.y / kUiReferenceHeight,
+                 root.toCanvas.scale.x, root.toCanvas.scale.y);
+    const Rect now = cam->rect();
+    if (now.x != r.x || now.y != r.y || now.width != r.width || now.height != r.height) cam->SetRect(r);
+}
 
 std::vector<Canvas*> RootCanvasesInDrawOrder(const World& world) {
     std::vector<Canvas*> roots;
