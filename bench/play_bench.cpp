@@ -68,11 +68,11 @@ struct ModeLevels {
 
 // The modes the autopilot plays, with each mode's heaviest level.
 const ModeLevels kModes[] = {
-    {1, "automatic excavator", 13, 1, 15, 240}, {2, "manual excavator", 13, 1, 13, 240},
-    {7, "steering excavator", 18, 1, 18, 240},  {3, "forklift", 17, 1, 17, 600},
-    {4, "loader", 16, 1, 16, 600},              {6, "steering loader", 17, 1, 17, 600},
-    {11, "road construction", 16, 1, 16, 240},  {12, "stunt", 10, 1, 10, 300},
-    {5, "crane", 9, 1, 9, 400},                 {8, "house construction", 17, 3, 17, 400},
+    {1, "automatic excavator", 13, 1, 15, 240}, {2, "manual excavator", 11, 1, 13, 240},
+    {7, "steering excavator", 15, 1, 18, 240},  {3, "forklift", 13, 1, 17, 600},
+    {4, "loader", 12, 1, 16, 600},              {6, "steering loader", 17, 1, 17, 600},
+    {11, "road construction", 4, 1, 16, 240},   {12, "stunt", 10, 1, 10, 300},
+    {5, "crane", 8, 1, 9, 400},                 {8, "house construction", 6, 3, 17, 400},
 };
 
 float Percentile(std::vector<float> v, double p) {

@@ -368,6 +368,7 @@ void World::OnActiveChanged(GameObject* go) {
 }
 
 void World::OnParentChanged(GameObject* go, Transform* oldParent) {
+    ++hierarchyOrderChanges_;
     Transform* np = go->transform_->parent();
     if (!oldParent && np) RemoveRoot(go);
     if (np && np->gameObject()->sceneId_ != go->sceneId_) SetSceneRecursive(go, np->gameObject()->sceneId_);
@@ -451,6 +452,7 @@ void World::MoveRoot(GameObject* go, int index) {
     SceneRecord* s = scene(go->sceneId_);
     if (!s || go->rootIndex_ < 0) return;
     CheckTreeUnlocked("reordering roots");
+    ++hierarchyOrderChanges_;
     RootList& list = s->roots;
     CompactRoots(list);
     list.slots_.erase(list.slots_.begin() + go->rootIndex_);
@@ -467,6 +469,7 @@ void World::CheckTreeUnlocked(const char* what) const {
 }
 
 void World::SetSceneRecursive(GameObject* go, int sceneId) {
+    ++hierarchyOrderChanges_;
     go->sceneId_ = sceneId;
     for (Transform* t : go->transform_->children()) SetSceneRecursive(t->gameObject(), sceneId);
 }

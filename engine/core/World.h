@@ -219,6 +219,9 @@ public:
     /// Grows whenever a behaviour that overrides a contact callback is added or destroyed, so
     /// caches of contact receivers know when to look again.
     uint64_t contactReceiverChanges() const { return contactReceiverChanges_; }
+    /// Counts changes that can reorder existing objects in hierarchy order (re-parenting, sibling
+    /// and root moves, scene moves); caches of things in hierarchy order compare it.
+    uint64_t hierarchyOrderChanges() const { return hierarchyOrderChanges_; }
 
 private:
     // Engine internals, out of reach of scripts: the object model's notifications and the
@@ -280,6 +283,7 @@ private:
     std::unique_ptr<Services> services_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     FrameProfile* profile_ = nullptr;
+    uint64_t hierarchyOrderChanges_ = 0;
     FrameTimes* frameTimes_ = nullptr;  ///< the frame being timed, while a profile is set
     std::map<std::type_index, WorldSystem*> systemsByType_;
 
