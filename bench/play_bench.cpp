@@ -7,6 +7,7 @@
 //
 // Usage: play_bench [--all] [--growth-only] [--no-growth] [mode:level ...]
 //   no levels: the heaviest level of every mode (found with --all, which plays every level).
+//        play_bench --heaviest | --level-script mode:level QUALITY FRAMES  (for window_frame_time.sh)
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -431,8 +432,38 @@ void Growth() {
 
 }  // namespace
 
+/// An automation script that starts `level` as the menu launches it (the settings PlayLevel writes)
+/// at a quality level, then plays `frames` frames: bench/window_frame_time.sh plays it in the window.
+int PrintLevelScript(int modeNumber, int level, int quality, int frames) {
+    const std::optional<game::Mode> mode = game::ModeNumbered(modeNumber);
+    if (!mode) {
+        std::fprintf(stderr, "no mode has the number %d\n", modeNumber);
+        return 2;
+    }
+    std::printf("# args: --scene Gameplay\n");
+    std::printf("set pref int ConstructionMode 0\nset pref int RoadConstructionMode 0\n");
+    for (game::Mode m : game::SharedSceneModes())
+        if (!game::ModeOf(m).selectionFlag.empty())
+            std::printf("set pref int %s %d\n", std::string(game::ModeOf(m).selectionFlag).c_str(), m == *mode ? 1 : 0);
+    std::printf("set pref int ConstrcutionLevels %d\n", *mode == game::Mode::HouseConstruction ? 1 : 0);
+    std::printf("set pref int FreeRoamMode 0\nset pref int QuailitySetting %d\n", quality);
+    std::printf("set pref int %s %d\n", std::string(game::ModeOf(*mode).levelStartKey).c_str(), level);
+    std::printf("frames %d\n", frames);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     engine::SetLogLevel("off");
+    // --level-script M:L QUALITY FRAMES prints the script; --heaviest lists each mode's heaviest level.
+    if (argc == 5 && !std::strcmp(argv[1], "--level-script")) {
+        int m = 0, l = 0;
+        if (std::sscanf(argv[2], "%d:%d", &m, &l) != 2) return 2;
+        return PrintLevelScript(m, l, std::atoi(argv[3]), std::atoi(argv[4]));
+    }
+    if (argc == 2 && !std::strcmp(argv[1], "--heaviest")) {
+        for (const ModeLevels& m : kModes) std::printf("%d:%d\n", m.modeNumber, m.heaviest);
+        return 0;
+    }
     bool all = false, growth = true, play = true;
     std::vector<std::pair<int, int>> chosen;
     for (int i = 1; i < argc; ++i) {
