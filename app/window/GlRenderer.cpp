@@ -739,7 +739,7 @@ void GlRenderer::render(const engine::RenderFrame& frame, int fbWidth, int fbHei
 }
 
 void GlRenderer::drawSky(const engine::RenderFrame& frame, const engine::CameraView& camera,
-                         const CameraSetup& setup) {
+                         const CameraSetup& setup, bool behindDepth) {
     glUseProgram(sky_.id);
     const glm::mat4 inv = glm::inverse(setup.proj * setup.view);
     glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
@@ -752,7 +752,13 @@ void GlRenderer::drawSky(const engine::RenderFrame& frame, const engine::CameraV
     const glm::vec3 sunColor = Linear(frame.light.color) * std::clamp(frame.light.intensity, 0.0f, 2.0f);
     glUniform3fv(sky_.sunColor, 1, glm::value_ptr(sunColor));
     glUniform1f(sky_.sunSize, camera.sunSize);
-    glDisable(GL_DEPTH_TEST);
+    if (behindDepth) {
+        // At the far plane: only where no mesh wrote a nearer depth.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -803,7 +809,12 @@ void GlRenderer::renderCamera(const engine::RenderFrame& frame, const engine::Ca
     setup.fogColorLinear = Linear(camera.sky ? camera.skyHorizon : camera.fogColor);
     FrustumPlanes(setup.proj * setup.view, setup.planes);
 
-    if (camera.sky && camera.clearColor) drawSky(frame, camera, setup);
+    // With its depth cleared, the camera's sky goes after the opaque meshes at the far plane, so
+    // it is shaded only where nothing covers it (on a software rasterizer the sky pass was a whole
+    // screen of shading under the ground); otherwise first, under everything.
+    const bool skyFirst = camera.sky && camera.clearColor && !camera.clearDepth;
+    const bool skyAfterOpaque = camera.sky && camera.clearColor && camera.clearDepth;
+    if (skyFirst) drawSky(frame, camera, setup, false);
 
     const engine::LightData& light = frame.light;
     const glm::vec3 toLight = ToLight(light);
@@ -866,6 +877,11 @@ void GlRenderer::renderCamera(const engine::RenderFrame& frame, const engine::Ca
         }
     }
     glCullFace(GL_BACK);
+    if (skyAfterOpaque) {
+        drawSky(frame, camera, setup, true);
+        glUseProgram(mesh_.id);
+        glEnable(GL_CULL_FACE);
+    }
 
     // Transparent meshes, far to near, without writing depth.
     std::stable_sort(transparent.begin(), transparent.end(),

@@ -103,7 +103,7 @@ private:
     void drawMesh(const GpuMesh& mesh, const engine::DrawItem& item, const engine::Color& color, int mode,
                   float outline);
     void drawSky(const engine::RenderFrame& frame, const engine::CameraView& camera,
-                 const CameraSetup& setup);
+                 const CameraSetup& setup, bool behindDepth);
     void drawLines(const engine::RenderFrame& frame, const engine::CameraView& camera,
                    const CameraSetup& setup);
     void drawParticles(const engine::RenderFrame& frame, const CameraSetup& setup);
