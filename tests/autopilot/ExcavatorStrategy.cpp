@@ -7,6 +7,8 @@
 // its hints say (drive into the zone, then arm, boom, bucket, swing and tip, one lever at a time),
 // then the load is dug as in any level.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -104,6 +106,8 @@ struct Rig {
 constexpr float kBoomDug = 0.09f;
 constexpr float kBoomOverSkip = -0.17f;
 constexpr float kArmOut = -0.25f;
+// A stone heap lies a little past the resting bucket: the arm reaches out about 9 degrees.
+constexpr float kArmToStones = -0.08f;
 
 class ExcavatorStrategy : public Strategy {
 public:
@@ -334,11 +338,13 @@ private:
         float reach = 0;  // how far out the lowered bucket digs, seen on the first trip
         for (int trip = 1; trip <= 12 && !counter.oncecomplete; ++trip) {
             const std::string t = "trip " + std::to_string(trip) + ": ";
+            // Swung low, the bucket would sweep the heap apart.
+            if (!dig.BoomTo(t + "raise the boom to swing", kBoomOverSkip)) return false;
             if (!dig.SwingTo(t + "swing to the stones", NextStone(pile, rig.body, reach)->transform()->position(),
                              kStoneAimDegrees))
                 return false;
+            if (!dig.ArmTo(t + "reach the arm out", kArmToStones)) return false;
             if (!dig.BucketFor(t + "open the bucket", false, 1.5f)) return false;
-            if (!dig.ArmTo(t + "reach the arm out", kArmOut)) return false;
             if (!dig.BoomTo(t + "lower the bucket into the stones", kBoomDug)) return false;
             if (reach <= 0) {
                 const engine::Vector3 b = rig.bucket->transform()->position(), c = rig.body->transform()->position();
@@ -349,6 +355,16 @@ private:
             if (!dig.SwingTo(t + "swing over the skip", zone->transform()->position())) return false;
             if (!dig.BucketFor(t + "tip the bucket", false, 2.0f)) return false;
             if (!p.Wait(t + "stones land", 1.0f)) return false;
+            if (std::getenv("DIG_DEBUG")) {
+                const engine::Vector3 c = rig.body->transform()->position();
+                std::fprintf(stderr, "%s count %d\n", t.c_str(), counter.countstones);
+                for (engine::Transform* s : pile->GetComponentsInChildren<engine::Transform>()) {
+                    const engine::Vector3 q = s->position();
+                    if (s->gameObject()->name().rfind("Stone", 0) == 0)
+                        std::fprintf(stderr, "  %s r=%.2f y=%.2f tag=%s\n", s->gameObject()->name().c_str(),
+                                     std::hypot(q.x - c.x, q.z - c.z), q.y, s->gameObject()->tag().c_str());
+                }
+            }
         }
         return p.Step("level complete", 10, [&] { return p.Active("/Canvas/Completepanel"); });
     }
