@@ -7,8 +7,6 @@
 // its hints say (drive into the zone, then arm, boom, bucket, swing and tip, one lever at a time),
 // then the load is dug as in any level.
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -106,8 +104,9 @@ struct Rig {
 constexpr float kBoomDug = 0.09f;
 constexpr float kBoomOverSkip = -0.17f;
 constexpr float kArmOut = -0.25f;
-// A stone heap lies a little past the resting bucket: the arm reaches out about 9 degrees.
-constexpr float kArmToStones = -0.08f;
+// Under a stone heap the arm reaches out to its stop; in front of it, it is pulled in to its stop.
+// Over a stone heap the arm reaches out about 25 degrees before the boom lowers the open bucket.
+constexpr float kArmOverStones = -0.22f;
 
 class ExcavatorStrategy : public Strategy {
 public:
@@ -343,7 +342,9 @@ private:
             if (!dig.SwingTo(t + "swing to the stones", NextStone(pile, rig.body, reach)->transform()->position(),
                              kStoneAimDegrees))
                 return false;
-            if (!dig.ArmTo(t + "reach the arm out", kArmToStones)) return false;
+            // Open and in front of the heap, the bucket goes down to the ground and slides out under
+            // the stones with the arm, then curls them up.
+            if (!dig.ArmTo(t + "reach the arm out", kArmOverStones)) return false;
             if (!dig.BucketFor(t + "open the bucket", false, 1.5f)) return false;
             if (!dig.BoomTo(t + "lower the bucket into the stones", kBoomDug)) return false;
             if (reach <= 0) {
@@ -355,16 +356,6 @@ private:
             if (!dig.SwingTo(t + "swing over the skip", zone->transform()->position())) return false;
             if (!dig.BucketFor(t + "tip the bucket", false, 2.0f)) return false;
             if (!p.Wait(t + "stones land", 1.0f)) return false;
-            if (std::getenv("DIG_DEBUG")) {
-                const engine::Vector3 c = rig.body->transform()->position();
-                std::fprintf(stderr, "%s count %d\n", t.c_str(), counter.countstones);
-                for (engine::Transform* s : pile->GetComponentsInChildren<engine::Transform>()) {
-                    const engine::Vector3 q = s->position();
-                    if (s->gameObject()->name().rfind("Stone", 0) == 0)
-                        std::fprintf(stderr, "  %s r=%.2f y=%.2f tag=%s\n", s->gameObject()->name().c_str(),
-                                     std::hypot(q.x - c.x, q.z - c.z), q.y, s->gameObject()->tag().c_str());
-                }
-            }
         }
         return p.Step("level complete", 10, [&] { return p.Active("/Canvas/Completepanel"); });
     }
