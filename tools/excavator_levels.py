@@ -56,8 +56,12 @@ def tutorial_parts(kind):
 
 
 def swing_metres(legs, reach):
-    """The bucket's path along its swings: from the first pile on, each leg an arc at the reach."""
-    return sum(math.radians(abs(b - a)) * reach for a, b in legs)
+    """The bucket's path along its swings: from the first pile on, each leg the shorter arc at the
+    reach."""
+    def arc(a, b):
+        d = abs(b - a) % 360
+        return math.radians(min(d, 360 - d)) * reach
+    return sum(arc(a, b) for a, b in legs)
 
 
 def work(mode_def, row, reach):
