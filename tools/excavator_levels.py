@@ -85,7 +85,7 @@ def stone_scene(mode, number, row, mode_def, reach, timer):
     """A stone level: scoop stones from a heap and drop them in a skip until its counter runs out."""
     name = f"mode{mode}lvl{number}"
     pile, drop, count = row["stones"]
-    say = row.get("say", f"{count} stones into the skip: boom down, arm out, scoop, lift and tip")
+    say = row.get("say", f"Scoop {count} stones into the skip: {mode_def['verb']}")
     data = {mode_def["flag"]: 1, "ControlRequired": True, "ExvtrArea": True, "excavatorpickdrops": 0,
             "Instruction": say, "Pick": [], "PickArrows": [], "DropTrigger": [], "DropArrows": [], "Drop": [],
             "manaualExvtrPick": ["./Stones"], "manaualExvtrDrop": ["./Target/Zone"],
