@@ -64,13 +64,13 @@ def swing_metres(legs, reach):
     return sum(arc(a, b) for a, b in legs)
 
 
-def work(mode_def, row, reach):
+def work(row, reach):
     """(loads, metres, words) of a level's work for the countdown rule."""
     if "stones" in row:
         pile, drop, count = row["stones"]
         # Two stones a trip at best: each trip swings out to the skip and back.
         trips = (count + 1) // 2
-        return count, swing_metres([(pile, drop), (drop, pile)] * trips, reach["drop"]), f"{count} stones"
+        return count, swing_metres([(pile, drop), (drop, pile)] * trips, reach["drop"]), f"scoop {count} stones into the skip"
     loads = row["loads"]
     legs = []
     for i, (pile, drop) in enumerate(loads):
@@ -78,7 +78,7 @@ def work(mode_def, row, reach):
         if i + 1 < len(loads):
             legs.append((drop, loads[i + 1][0]))
     n = len(loads)
-    return n, swing_metres(legs, reach["drop"]), f"{n} load{'s' if n > 1 else ''}"
+    return n, swing_metres(legs, reach["drop"]), f"dig {n} load{'s' if n > 1 else ''} of soil into the skip"
 
 
 def stone_scene(mode, number, row, mode_def, reach, timer):
@@ -157,7 +157,7 @@ def main():
             rule = mode_def["countdown"]["rule"]
             rows = []
             for number, row in enumerate(mode_def["levels"], start=1):
-                loads, metres, words = work(mode_def, row, reach)
+                loads, metres, words = work(row, reach)
                 rows.append({"level": number, "work": words, "metres": metres, "loads": loads,
                              "timed": bool(row.get("timed"))})
             path, text = countdown.table_file(int(mode), rule, rows)
