@@ -173,13 +173,15 @@ private:
         }
         /// Holds the boom until its pin passes `qx` (down: above it; up: below it).
         bool BoomTo(const std::string& name, float qx) {
-            return JointTo(name, rig_.boom, qx, [&](bool up) { return c_.Boom(p_.driver(), up); },
-                           [&](bool up) { return c_.StopBoom(p_.driver(), up); });
+            return JointTo(
+                name, rig_.boom, qx, [&](bool up) { return c_.Boom(p_.driver(), up); },
+                [&](bool up) { return c_.StopBoom(p_.driver(), up); });
         }
         /// Holds the arm until its pin passes `qx` (out: below it).
         bool ArmTo(const std::string& name, float qx) {
-            return JointTo(name, rig_.arm, qx, [&](bool out) { return c_.Arm(p_.driver(), out); },
-                           [&](bool out) { return c_.StopArm(p_.driver(), out); });
+            return JointTo(
+                name, rig_.arm, qx, [&](bool out) { return c_.Arm(p_.driver(), out); },
+                [&](bool out) { return c_.StopArm(p_.driver(), out); });
         }
         /// Holds the bucket curled in or tipped out until `done`, or for `seconds` when no test is given.
         bool Bucket(const std::string& name, bool curl, float budget, const std::function<bool()>& done) {
@@ -200,7 +202,8 @@ private:
     private:
         /// Presses the joint's lever the way that moves its pin toward `qx`, until it gets there.
         template <class Press, class Release>
-        bool JointTo(const std::string& name, engine::GameObject* joint, float qx, Press press, Release release) {
+        bool JointTo(const std::string& name, engine::GameObject* joint, float qx, Press press,
+                     Release release) {
             const float now = joint->transform()->localRotation().x;
             if (std::fabs(now - qx) < 0.005f) return true;
             // The negative side of the pin raises the boom and reaches the arm out.
@@ -225,10 +228,13 @@ private:
     static bool DigAndDump(Digger& dig, game::levelData& ld, int i) {
         Pilot& p = dig.pilot();
         const std::string load = "load " + std::to_string(i + 1) + ": ";
-        engine::GameObject* pile = i < static_cast<int>(ld.Pick.size()) ? ld.Pick[static_cast<size_t>(i)].get() : nullptr;
-        engine::GameObject* zone =
-            i < static_cast<int>(ld.DropTrigger.size()) ? ld.DropTrigger[static_cast<size_t>(i)].get() : nullptr;
-        engine::GameObject* dumped = i < static_cast<int>(ld.Drop.size()) ? ld.Drop[static_cast<size_t>(i)].get() : nullptr;
+        engine::GameObject* pile =
+            i < static_cast<int>(ld.Pick.size()) ? ld.Pick[static_cast<size_t>(i)].get() : nullptr;
+        engine::GameObject* zone = i < static_cast<int>(ld.DropTrigger.size())
+                                       ? ld.DropTrigger[static_cast<size_t>(i)].get()
+                                       : nullptr;
+        engine::GameObject* dumped =
+            i < static_cast<int>(ld.Drop.size()) ? ld.Drop[static_cast<size_t>(i)].get() : nullptr;
         if (!pile || !zone || !dumped) return p.Stuck(load + "level configuration");
         if (!p.Step(load + "controls back", 10, [&] { return p.Active(kCtrls); })) return false;
         if (!dig.SwingTo(load + "swing to the pile", pile->transform()->position())) return false;
@@ -243,7 +249,8 @@ private:
         if (!p.Check(dig.controls().Bucket(d, false))) return false;
         if (!p.Step(load + "dump", 8, [&] { return dumped->activeInHierarchy(); })) return false;
         // The controls hide while the load pours; the finger stays down until they are back.
-        if (!p.Step(load + "controls back after the drop", 10, [&] { return p.Active(kCtrls); })) return false;
+        if (!p.Step(load + "controls back after the drop", 10, [&] { return p.Active(kCtrls); }))
+            return false;
         p.Now(load + "let go of the bucket");
         return p.Check(dig.controls().StopBucket(d, false));
     }
@@ -339,8 +346,8 @@ private:
             const std::string t = "trip " + std::to_string(trip) + ": ";
             // Swung low, the bucket would sweep the heap apart.
             if (!dig.BoomTo(t + "raise the boom to swing", kBoomOverSkip)) return false;
-            if (!dig.SwingTo(t + "swing to the stones", NextStone(pile, rig.body, reach)->transform()->position(),
-                             kStoneAimDegrees))
+            if (!dig.SwingTo(t + "swing to the stones",
+                             NextStone(pile, rig.body, reach)->transform()->position(), kStoneAimDegrees))
                 return false;
             // Open and in front of the heap, the bucket goes down to the ground and slides out under
             // the stones with the arm, then curls them up.
@@ -348,7 +355,8 @@ private:
             if (!dig.BucketFor(t + "open the bucket", false, 1.5f)) return false;
             if (!dig.BoomTo(t + "lower the bucket into the stones", kBoomDug)) return false;
             if (reach <= 0) {
-                const engine::Vector3 b = rig.bucket->transform()->position(), c = rig.body->transform()->position();
+                const engine::Vector3 b = rig.bucket->transform()->position(),
+                                      c = rig.body->transform()->position();
                 reach = std::hypot(b.x - c.x, b.z - c.z);
             }
             if (!dig.BucketFor(t + "curl the bucket", true, 2.0f)) return false;

@@ -340,7 +340,6 @@ TEST(HoleLayouts, EachOperationSetsItsPieces) {
     }
 }
 
-
 // The real excavator in a real dig-and-dump level (one load: the soil ahead, the skip to the left),
 // worked through its joints' button operations: which lever work takes the load and drops it.
 struct DigPose {
@@ -375,18 +374,28 @@ struct LeverWork : LevelWorld, ::testing::WithParamInterface<DigPose> {
         world.Advance(seconds);
         (joint->*up)();
     }
-    void Curl(float seconds) { Hold(bucket, &ExcuvatorSandPart3::UPBtnClickDown, &ExcuvatorSandPart3::UPBtnClickUp, seconds); }
-    void Tip(float seconds) { Hold(bucket, &ExcuvatorSandPart3::DownBtnClickDown, &ExcuvatorSandPart3::DownBtnClickUp, seconds); }
-    void BoomDown() { Hold(boom, &ExcuvatorSandPart1Move::DOWNBtnClickDown, &ExcuvatorSandPart1Move::DOWNBtnClickUp, 2.5f); }
-    void BoomUp(float seconds) { Hold(boom, &ExcuvatorSandPart1Move::UPBtnClickDown, &ExcuvatorSandPart1Move::UPBtnClickUp, seconds); }
+    void Curl(float seconds) {
+        Hold(bucket, &ExcuvatorSandPart3::UPBtnClickDown, &ExcuvatorSandPart3::UPBtnClickUp, seconds);
+    }
+    void Tip(float seconds) {
+        Hold(bucket, &ExcuvatorSandPart3::DownBtnClickDown, &ExcuvatorSandPart3::DownBtnClickUp, seconds);
+    }
+    void BoomDown() {
+        Hold(boom, &ExcuvatorSandPart1Move::DOWNBtnClickDown, &ExcuvatorSandPart1Move::DOWNBtnClickUp, 2.5f);
+    }
+    void BoomUp(float seconds) {
+        Hold(boom, &ExcuvatorSandPart1Move::UPBtnClickDown, &ExcuvatorSandPart1Move::UPBtnClickUp, seconds);
+    }
     void ArmOut() { Hold(arm, &ExcuvatorPartMove2::UPBtnClickDown, &ExcuvatorPartMove2::UPBtnClickUp, 3.0f); }
     /// Swings (to the left) until the bucket points at `target`.
     void SwingTo(Vector3 target) {
         body->rotateBtnClick(-1);
         for (int i = 0; i < 1200; ++i) {
             const Vector3 c = body->bodyExcavator->transform()->position();
-            const Vector3 b = world.FindByPath("/Excavator(Clone)/Model/Machine/Body/Boom/Arm/Bucket/BucketTrigger")
-                                  ->transform()->position();
+            const Vector3 b =
+                world.FindByPath("/Excavator(Clone)/Model/Machine/Body/Boom/Arm/Bucket/BucketTrigger")
+                    ->transform()
+                    ->position();
             const float err = std::atan2((b.z - c.z) * (target.x - c.x) - (b.x - c.x) * (target.z - c.z),
                                          (b.x - c.x) * (target.x - c.x) + (b.z - c.z) * (target.z - c.z));
             if (std::fabs(err) < 0.03f) break;
