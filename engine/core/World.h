@@ -102,7 +102,7 @@ struct WorldOptions {
 class World {
 public:
     static constexpr int kDontDestroyOnLoadScene = -1;
-    static constexpr int kTemplateScene = -2;  ///< hidden holders of templates (prefabs)
+    static constexpr int kTemplateScene = -2;  ///< hidden holders of templates
 
     World();
     explicit World(WorldOptions options);

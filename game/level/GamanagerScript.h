@@ -221,14 +221,18 @@ public:
     void ThirdpersonControlTut();
     void ConstrucionlevelTwoCam();
     void customTutOFF();
-    void skippBtn();
+    /// The skip button of a first level's cut scene (the scenes' name for SkipOpeningCutScene).
+    void skippBtn() { SkipOpeningCutScene(); }
+    void SkipOpeningCutScene();
     void delayRoad();
 
     // Dialogues.
     void DialogueBoxActivate();
     void SaveName();
     void Showname();
-    void SkipBtn();
+    /// The name panel's skip button (the scenes' name for PlayAsGuest).
+    void SkipBtn() { PlayAsGuest(); }
+    void PlayAsGuest();
 
     /// The marker list of the level's mode, or null in free roam.
     const Markers* ActiveMarkers() const;
@@ -244,7 +248,7 @@ private:
                                       engine::Quaternion rotation);
     void FindAdverts();
     void StartLoadingBar();
-    void ShowStonePacks(bool onlyWhenSet);
+    void ShowStonePacks();
     void CraneCameraSetup();
     void HideDriveToolPanels();
     void SetControlStyle(int setcontrols);

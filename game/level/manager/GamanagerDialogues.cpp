@@ -144,7 +144,7 @@ void GamanagerScript::Showname() {
     SetText(ShowName, PlayerPrefs::GetString(k::UserName));
 }
 
-void GamanagerScript::SkipBtn() {
+void GamanagerScript::PlayAsGuest() {
     PlayerPrefs::SetString(k::UserName, "Guest");
     if (LevelDialogue.empty() || !LevelDialogue[0]) return;
     Show(LevelDialogue[0]->DialogueBoxBoss);

@@ -88,10 +88,11 @@ void GamanagerScript::HideDriveToolPanels() {
     Hide(loaderCtrls);
 }
 
-void GamanagerScript::ShowStonePacks(bool onlyWhenSet) {
+// The first stone pack always; the others by the device's memory. A pack the level lacks is a null
+// reference, skipped.
+void GamanagerScript::ShowStonePacks() {
     levelData* l = ls.get();
     if (!l) return;
-    (void)onlyWhenSet;  // a pack the level lacks is a null reference, skipped either way
     const int mb = SystemInfo::systemMemorySize();
     Show(l->StonePack1);
     SetActive(l->StonePack2, mb >= 1537);
@@ -159,7 +160,7 @@ void GamanagerScript::Playermanager() {
         Hide(ForkliftCtrls);
         SetActive(loaderCtrls, CR);
         Hide(CraneCtrls);
-        ShowStonePacks(false);
+        ShowStonePacks();
     };
     auto craneRow = [&](bool showPanel) {
         create(Crane, false);
@@ -221,7 +222,7 @@ void GamanagerScript::Playermanager() {
         } else if (l->ManualExcvtr == 1) {
             create(Excavator, true);
             excavatorPanels(CR && !l->dummyecxcavator);
-            ShowStonePacks(false);
+            ShowStonePacks();
         }
     } else if (current == Mode::Forklift) {
         if (l->Truck == 1) {
@@ -246,7 +247,7 @@ void GamanagerScript::Playermanager() {
         } else if (current == Mode::SteerExcavator && l->ManualExcvtr == 1) {
             create(Excavator, true);
             excavatorPanels(CR && !l->dummyecxcavator);
-            ShowStonePacks(false);
+            ShowStonePacks();
         } else if (current != Mode::SteerExcavator && l->loader == 1) {
             loaderRow(true);
         }
@@ -289,7 +290,7 @@ void GamanagerScript::Playermanager() {
         } else if (l->ManualExcvtr == 1) {
             create(Excavator, false);
             excavatorPanels(CR && !l->dummyecxcavator);
-            ShowStonePacks(false);
+            ShowStonePacks();
         } else if (l->Excavator == 1) {
             create(Excavator, false);
             excavatorPanels(CR && !l->dummyecxcavator);
@@ -331,7 +332,7 @@ void GamanagerScript::Playermanager() {
         } else if (l->ManualExcvtr == 1) {
             create(Excavator, false);
             excavatorPanels(CR);
-            ShowStonePacks(false);
+            ShowStonePacks();
         } else if (l->Excavator == 1) {
             create(Excavator, false);
             Hide(ForkliftCtrls);

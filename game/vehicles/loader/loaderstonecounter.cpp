@@ -34,7 +34,8 @@ namespace {
 constexpr int kSecondTrenchLow = 20, kSecondTrenchHigh = 30;
 // The first trench reads full at this count.
 constexpr int kFirstTrenchFull = 32;
-constexpr int kLoaderRestartLevel = 7;
+// The loader level that, once its stones are in, goes straight on to the next level.
+constexpr int kLoaderLevelGoingOn = 7;
 }  // namespace
 
 void loaderstonecounter::Start() {
@@ -81,7 +82,7 @@ void loaderstonecounter::OnTriggerEnter(Collider* other) {
     // The steering loader plays the loader's jobs: its counters count too, or its levels could
     // never be finished. Its level 7 is an ordinary level (the restart belongs to the loader).
     const bool loaderLevel =
-        (gm->Is(Mode::Loader) && gm->levelselected != kLoaderRestartLevel) || gm->Is(Mode::SteerLoader);
+        (gm->Is(Mode::Loader) && gm->levelselected != kLoaderLevelGoingOn) || gm->Is(Mode::SteerLoader);
     if (!gm->Is(Mode::HouseConstruction) && loaderLevel && go->CompareTag(tags::stone)) {
         if (level) {
             Show(level->loaderPickArrows);
@@ -122,14 +123,14 @@ void loaderstonecounter::OnTriggerEnter(Collider* other) {
         }
     }
 
-    if (gm->Is(Mode::Loader) && gm->levelselected == kLoaderRestartLevel)
+    if (gm->Is(Mode::Loader) && gm->levelselected == kLoaderLevelGoingOn)
         StartCoroutine(&loaderstonecounter::CallingNextLvl);
 }
 
 Coroutine loaderstonecounter::CallingNextLvl() {
     co_await WaitForSeconds(0.5f);
     co_await WaitForSeconds(3);
-    const int level = GMscript ? GMscript->levelselected : kLoaderRestartLevel;
+    const int level = GMscript ? GMscript->levelselected : kLoaderLevelGoingOn;
     PlayerPrefs::SetInt(keys::loaderlevelstart, level + 1);
     SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex);
 }
