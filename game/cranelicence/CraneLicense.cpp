@@ -17,28 +17,11 @@ Ref<CraneLicense> CraneLicense::instance;
 
 CSIM_REFLECT(CraneLicense) {
     CSIM_FIELD(CraneScript);
-    CSIM_FIELD(SpawnPoint);
-    CSIM_FIELD(Canvas_);
-    CSIM_FIELD(LevelCompletePanel);
-    CSIM_FIELD(LevelFailPanel);
-    CSIM_FIELD(LoadingScreen);
-    CSIM_FIELD(PausePanel);
-    CSIM_FIELD(hitCounter);
     CSIM_FIELD(Vdxcam);
     CSIM_FIELD(Arm);
     CSIM_FIELD(SideCam);
     CSIM_FIELD(CraneTutorial);
     CSIM_FIELD(CraneCamcounter);
-    CSIM_FIELD(TargetArrows);
-    CSIM_FIELD(DestinationArrows);
-    CSIM_METHOD(Pause);
-    CSIM_METHOD(Restart);
-    CSIM_METHOD(FreeRoam);
-    CSIM_METHOD(Next);
-    CSIM_METHOD(MainMenu);
-    CSIM_METHOD(LoadLevel);
-    CSIM_METHOD(MainMenuLoad);
-    CSIM_METHOD(FreeRoamLoad);
     CSIM_METHOD(CamChange);
     CSIM_METHOD(LevelComplete);
     CSIM_METHOD(Finish);
@@ -48,46 +31,32 @@ CSIM_REFLECT(CraneLicense) {
 }
 
 namespace {
-constexpr int kLessons = 5;
-constexpr float kLeaveDelay = 3;
 constexpr float kLessonSettle = 4;
 constexpr float kCompleteDelay = 2;
 constexpr int kViewpointSlots = 4;  // the crane's viewpoints and the follow camera
 constexpr float kSideCamRoll = 13;  // the arm's roll at which the side camera is level, degrees
 
-// The advert managers survive scene loads and may be missing (tests, class-1 devices).
-
-int Lesson() {
-    return PlayerPrefs::GetInt(keys::CraneLicenseLevel, 1);
-}
 }  // namespace
+
+const LessonManager::Rules& CraneLicense::rules() const {
+    static const Rules kRules{Mode::CraneLicence, "CraneLicenseLevel", ModeOf(Mode::CraneLicence).levelCount,
+                              true};
+    return kRules;
+}
 
 void CraneLicense::Awake() {
     instance = this;
 }
 
-void CraneLicense::ShowRectangleBanner() {
-    adcalls::ShowRectangleBanner();
-}
-
-void CraneLicense::ShowBanners() {
-    adcalls::ShowBanners();
-}
-
-void CraneLicense::HideBanners() {
-    adcalls::HideBanners();
-}
-
 void CraneLicense::Start() {
-    adcalls::RenewBanner();
+    BeginLesson();
     CraneScript = FindObjectOfType<MobileCraneController>();
-    Analytics::LogEvent("CraneLicenseLevel" + std::to_string(Lesson()) + "_start");
     StartCoroutine(&CraneLicense::LevelSelect);
 }
 
 Coroutine CraneLicense::LevelSelect() {
     const int lesson = Lesson();
-    if (lesson < 1 || lesson > kLessons) {
+    if (lesson < 1 || lesson > ModeOf(Mode::CraneLicence).levelCount) {
         SceneManager::LoadScene(scenes::kMainMenu);
         co_return;
     }
@@ -95,66 +64,6 @@ Coroutine CraneLicense::LevelSelect() {
     if (lesson == 1) Show(CraneTutorial);
     co_await WaitForSeconds(kLessonSettle);
     Hide(LoadingScreen);
-}
-
-void CraneLicense::Pause(bool paused) {
-    if (paused) {
-        Time::SetTimeScale(0);
-        ShowBanners();
-        Show(PausePanel);
-    } else {
-        Time::SetTimeScale(1);
-        HideBanners();
-        Hide(PausePanel);
-    }
-}
-
-void CraneLicense::Restart() {
-    Time::SetTimeScale(1);
-    Show(LoadingScreen);
-    ShowRectangleBanner();
-    Invoke(&CraneLicense::LoadLevel, kLeaveDelay);
-}
-
-void CraneLicense::FreeRoam() {
-    Show(LoadingScreen);
-    ShowRectangleBanner();
-    PlayerPrefs::SetInt(keys::FreeRoamMode, 1);
-    Invoke(&CraneLicense::FreeRoamLoad, kLeaveDelay);
-}
-
-void CraneLicense::Next() {
-    Show(LoadingScreen);
-    ShowRectangleBanner();
-    const int lesson = Lesson();
-    if (lesson > kLessons - 1) {
-        Invoke(&CraneLicense::MainMenuLoad, kLeaveDelay);
-    } else {
-        PlayerPrefs::SetInt(keys::CraneLicenseLevel, lesson + 1);
-        Invoke(&CraneLicense::LoadLevel, kLeaveDelay);
-    }
-}
-
-void CraneLicense::MainMenu() {
-    Time::SetTimeScale(1);
-    Show(LoadingScreen);
-    ShowRectangleBanner();
-    Invoke(&CraneLicense::MainMenuLoad, kLeaveDelay);
-}
-
-void CraneLicense::LoadLevel() {
-    HideBanners();
-    SceneManager::LoadScene(scenes::CraneLicenseMode);
-}
-
-void CraneLicense::MainMenuLoad() {
-    HideBanners();
-    SceneManager::LoadScene(scenes::kMainMenu);
-}
-
-void CraneLicense::FreeRoamLoad() {
-    HideBanners();
-    SceneManager::LoadScene(scenes::kGameplay);
 }
 
 void CraneLicense::CamChange() {
@@ -179,9 +88,7 @@ void CraneLicense::CamChange() {
 }
 
 Coroutine CraneLicense::LevelComplete() {
-    const int lesson = Lesson();
-    const int played = PlayerPrefs::GetInt(keys::CraneLicenseLevelPlayed, 0);
-    if (lesson <= kLessons && played < lesson) PlayerPrefs::SetInt(keys::CraneLicenseLevelPlayed, played + 1);
+    RecordLesson();
     co_await WaitForSeconds(kCompleteDelay);
     Show(LevelCompletePanel);
 }
