@@ -95,7 +95,7 @@ Coroutine DrivingLevels::LevelSelect() {
         Show(BackCamRender);
         co_await WaitForSeconds(1);
         if (auto* cam = FindObjectOfType<VehicleCamera>()) SetHighChaseView(*cam, 12, 10, 10);
-        adcalls::Call(adcalls::kBannerManager, "HideBanner");
+        adcalls::HideBanner();
     }
     SceneManager::LoadScene(scenes::DrivingSchoolLevel(lesson), LoadSceneMode::Additive);
 

@@ -1,11 +1,17 @@
 #include "game/level/GamanagerScript.h"
 
 #include "engine/render/RenderSettings.h"
+#include "game/ads/AdsCallerManager.h"
+#include "game/ads/RectangleBannerAd_aa.h"
+#include "game/ads/ShowReviewManager.h"
 #include "game/core/Keys.h"
 #include "game/core/Modes.h"
 #include "game/core/Scenes.h"
 #include "game/level/LateBound.h"
 #include "game/level/manager/ManagerParts.h"
+#include "game/vehicles/crane/MobileCraneController.h"
+#include "game/vehicles/digging/holesobjmanger.h"
+#include "game/vehicles/excavator/ExcavatoMobileButtons.h"
 
 namespace game {
 
@@ -413,14 +419,14 @@ void GamanagerScript::Start() {
     checkcontrols();
     holesSet();
 
-    AdcallScript = FindLiveByClass("AdsCallerManager");
-    Rectbanrscript = FindLiveByClass("RectangleBannerAd_aa");
+    AdcallScript = FindLive<AdsCallerManager>();
+    Rectbanrscript = FindLive<RectangleBannerAd_aa>();
     VDX_Controller_REF = FindObjectOfType<VehicleController>();
-    EMB = FindLiveByClass("ExcavatoMobileButtons");
-    holesmanagerScript = FindLiveByClass("holesobjmanger");
-    RM = FindLiveByClass("ShowReviewManager");
+    EMB = FindLive<ExcavatoMobileButtons>();
+    holesmanagerScript = FindLive<holesobjmanger>();
+    RM = FindLive<ShowReviewManager>();
     Invoke(&GamanagerScript::assighcranebtn, 2);
-    CraneScript = FindLiveByClass("MobileCraneController");
+    CraneScript = FindLive<MobileCraneController>();
 
     if (AudioSource* music = Gameplaymusic.get()) {
         if (PlayerPrefs::GetInt(k::music) != 0)

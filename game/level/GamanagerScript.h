@@ -11,6 +11,13 @@
 
 namespace game {
 
+class AdsCallerManager;
+class ExcavatoMobileButtons;
+class MobileCraneController;
+class RectangleBannerAd_aa;
+class ShowReviewManager;
+class holesobjmanger;
+
 /// The level manager of the gameplay scene: level start, vehicle placement, outcomes and
 /// dialogues. Every gameplay script reaches the level through it. Its jobs live in
 /// game/level/manager/ (set-up, placement, vehicle, HUD, outcomes, missions, dialogues, adverts).
@@ -53,7 +60,7 @@ public:
     engine::Ref<Truckcontroller> TruckCtrlScript;
     engine::Ref<engine::VehicleController> VDX_Controller_REF;
     GO Truck, StuntTruck, Excavator, forklift, loader, Crane, RoadPaver, RoadPainter, RoadRoller;
-    engine::Ref<engine::Behaviour> CraneScript;  ///< MobileCraneController
+    engine::Ref<MobileCraneController> CraneScript;
 
     // Cameras.
     engine::Ref<engine::VehicleCamera> Vdxcam;
@@ -69,7 +76,7 @@ public:
     // Control panels.
     GO VdxCtrls, Controls, Controls_LvlTUT, ExcavatorCtrls, ForkliftCtrls, loaderCtrls, CraneCtrls;
     GO Armrotate, bucketrotate, Boomrotate, bodyrotate, bucketSlider;
-    engine::Ref<engine::Behaviour> EMB;  ///< ExcavatoMobileButtons
+    engine::Ref<ExcavatoMobileButtons> EMB;
     GO arrowpntr, steerpntr, tiltpntr, uppointer, downpointer;
     GO EngineBtn, Redbtn, Greenbtn, Textthis, UnloadTruckBtn, truckparkingArrow, reversmsgdialog;
     GO HandTut, HandTutforReverseFrwrd, ShowBrakeButtonSteerMode, ShowBrakeButton_BTN_Mode, BrakeBTN,
@@ -110,10 +117,10 @@ public:
     engine::Ref<engine::Button> FreeRoamButton, FreeRoamButton2, LevelSelectButton;
 
     // Scripts of other work, found at start when present.
-    engine::Ref<engine::Behaviour> holesmanagerScript;  ///< holesobjmanger
-    engine::Ref<engine::Behaviour> AdcallScript;        ///< AdsCallerManager
-    engine::Ref<engine::Behaviour> Rectbanrscript;      ///< RectangleBannerAd_aa
-    engine::Ref<engine::Behaviour> RM;                  ///< ShowReviewManager
+    engine::Ref<holesobjmanger> holesmanagerScript;
+    engine::Ref<AdsCallerManager> AdcallScript;
+    engine::Ref<RectangleBannerAd_aa> Rectbanrscript;
+    engine::Ref<ShowReviewManager> RM;
 
     void Awake() override;
     void Start() override;

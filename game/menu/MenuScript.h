@@ -8,6 +8,7 @@
 
 namespace game {
 
+class AdsCallerManager;
 class FreeCoinsUI;
 class vehiclecustomization;
 
@@ -87,7 +88,7 @@ public:
     int musicval = 0;  ///< 1 = music on
 
     /// The advert manager, found on start; null where there is none.
-    Ref<engine::Behaviour> AdcallScript;
+    Ref<AdsCallerManager> AdcallScript;
 
     void Awake() override;
     void Start() override;

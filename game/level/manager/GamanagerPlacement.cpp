@@ -6,6 +6,8 @@
 #include "game/core/Modes.h"
 #include "game/level/LateBound.h"
 #include "game/roam/Level9.h"
+#include "game/vehicles/crane/MobileCraneController.h"
+#include "game/vehicles/excavator/ExcavatoMobileButtons.h"
 
 namespace game {
 
@@ -23,8 +25,8 @@ void SetInstruction(const Ref<Text>& label, const levelData* l) {
 void GamanagerScript::SelectPlayer() {
     levelData* l = ls.get();
     auto bindExcavatorButtons = [this] {
-        if (!EMB) EMB = FindLiveByClass("ExcavatoMobileButtons");
-        CallIfPresent(EMB.get(), "assignExcController", {}, "excavator buttons");
+        if (!EMB) EMB = FindLive<ExcavatoMobileButtons>();
+        CallOn(EMB.get(), &ExcavatoMobileButtons::assignExcController, "excavator buttons");
     };
     const std::optional<Mode> current = mode();
     bool panelsByLevel = true;
@@ -78,7 +80,8 @@ GameObject* GamanagerScript::CreateVehicle(const GO& vehicleTemplate, Vector3 po
     PlayerRB = v ? v->GetComponent<Rigidbody>() : nullptr;
     if (Truckcontroller* tc = v ? v->GetComponentInChildren<Truckcontroller>(true) : nullptr)
         TruckCtrlScript = tc;
-    if (Behaviour* crane = FindInChildrenByClass(v, "MobileCraneController")) CraneScript = crane;
+    if (MobileCraneController* crane = v ? v->GetComponentInChildren<MobileCraneController>(true) : nullptr)
+        CraneScript = crane;
     return v;
 }
 

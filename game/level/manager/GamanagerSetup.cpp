@@ -6,6 +6,7 @@
 #include "game/core/Scenes.h"
 #include "game/level/LateBound.h"
 #include "game/level/manager/ManagerParts.h"
+#include "game/vehicles/digging/holesobjmanger.h"
 
 namespace game {
 
@@ -126,7 +127,8 @@ void GamanagerScript::holesSet() {
     const std::string_view layout = info ? HoleLayoutOf(*info, levelselected) : std::string_view();
     if (layout.empty()) return;
     holeLayoutChosen = std::string(layout);
-    if (!holesmanagerScript) holesmanagerScript = FindLiveByClass("holesobjmanger");
+    if (!holesmanagerScript) holesmanagerScript = FindLive<holesobjmanger>();
+    // The layout is the mode table's data: the hole manager's method of that name.
     CallIfPresent(holesmanagerScript.get(), layout, {}, "holesSet");
 }
 

@@ -7,6 +7,7 @@
 #include "game/core/Scenes.h"
 #include "game/level/LateBound.h"
 #include "game/level/manager/ManagerParts.h"
+#include "game/vehicles/crane/MobileCraneController.h"
 
 namespace game {
 
@@ -21,7 +22,8 @@ void GamanagerScript::CraneCameraSetup() {
         cam->SetEnabled(false);
         if (SmoothFollow* follow = cam->GetComponent<SmoothFollow>()) follow->SetEnabled(true);
     }
-    if (l && l->firstTarget) CallIfPresent(CraneScript.get(), "ChangeTarget", l->firstTarget.get(), "crane");
+    if (l && l->firstTarget)
+        CallOn(CraneScript.get(), &MobileCraneController::ChangeTarget, "crane", l->firstTarget.get());
     Hide(vdxdragObj);
     Show(smoothdragObj);
     Show(smoothfollowtraget);
@@ -29,7 +31,7 @@ void GamanagerScript::CraneCameraSetup() {
 }
 
 void GamanagerScript::cranetatrget() {
-    CallIfPresent(CraneScript.get(), "Assigntarget", {}, "crane");
+    CallOn(CraneScript.get(), &MobileCraneController::Assigntarget, "crane");
 }
 
 void GamanagerScript::AutoStart() {
@@ -72,7 +74,10 @@ void GamanagerScript::CraneCameraChange() {
     VehicleCamera* cam = Vdxcam.get();
     if (!cam) return;
     SmoothFollow* follow = cam->GetComponent<SmoothFollow>();
-    const std::vector<Object*> positions = ReadRefList(CraneScript.get(), "Campos");
+    MobileCraneController* crane = CraneScript.get();
+    std::vector<Object*> positions;
+    if (crane)
+        for (const Ref<Transform>& mount : crane->Campos) positions.push_back(mount.get());
     if (CraneCamcounter < static_cast<int>(positions.size())) {
         if (follow) follow->SetEnabled(false);
         Transform* mount = nullptr;
@@ -93,15 +98,15 @@ void GamanagerScript::CraneCameraChange() {
 }
 
 void GamanagerScript::cranstartOperating(int value) {
-    CallIfPresent(CraneScript.get(), "startOperating", value, "crane");
+    CallOn(CraneScript.get(), &MobileCraneController::startOperating, "crane", value);
 }
 
 void GamanagerScript::cranstopOperating() {
-    CallIfPresent(CraneScript.get(), "stopOperating", {}, "crane");
+    CallOn(CraneScript.get(), &MobileCraneController::stopOperating, "crane");
 }
 
 void GamanagerScript::cranchangeTarget(Transform* target) {
-    CallIfPresent(CraneScript.get(), "ChangeTarget", static_cast<Object*>(target), "crane");
+    CallOn(CraneScript.get(), &MobileCraneController::ChangeTarget, "crane", target);
 }
 
 void GamanagerScript::useexcvatorctrls() {

@@ -1,8 +1,10 @@
 // The mode list: locks and unlocks, the mode buttons and the rewarded unlock requests.
 #include "game/menu/MenuScript.h"
 
+#include "game/ads/AdsCallerManager.h"
 #include "game/core/Keys.h"
 #include "game/core/Scenes.h"
+#include "game/level/LateBound.h"
 #include "game/menu/parts/MenuParts.h"
 
 namespace game {
@@ -264,7 +266,7 @@ void MenuScript::roadconstruction_Button_Click_while_Locked() {
 
 void MenuScript::LevelUnlockReward(int request) {
     PlayerPrefs::SetInt(k::LevelUnlockRequest, request);
-    CallIfPresent(LiveInstanceOf(kAdvertManager), "RewardedAdShowMultiple");
+    CallOn(FindActive<AdsCallerManager>(), &AdsCallerManager::RewardedAdShowMultiple, "menu");
 }
 
 void MenuScript::ModeUnlockOn_reward(int) {
