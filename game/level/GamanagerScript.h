@@ -248,9 +248,12 @@ public:
     std::string holeLayoutChosen;
 
 private:
-    /// The mode's field on this class and its marker list; null for modes the manager does not run.
-    static int GamanagerScript::*FlagOf(Mode m);
-    static Markers GamanagerScript::*MarkersOf(Mode m);
+    /// The mode's flag field and marker list; null for the modes the manager does not run.
+    struct ModeFields {
+        int GamanagerScript::*flag = nullptr;
+        Markers GamanagerScript::*markers = nullptr;
+    };
+    static ModeFields FieldsOf(Mode m);
     engine::GameObject* CreateVehicle(const GO& vehicleTemplate, engine::Vector3 position,
                                       engine::Quaternion rotation);
     void FindAdverts();

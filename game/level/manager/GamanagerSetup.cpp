@@ -95,7 +95,7 @@ void GamanagerScript::setenvironment() {
 
 void GamanagerScript::Levelstrue() {
     const std::optional<Mode> m = mode();
-    Markers GamanagerScript::*list = m ? MarkersOf(*m) : nullptr;
+    Markers GamanagerScript::*list = m ? FieldsOf(*m).markers : nullptr;
     if (!list) return;
     const ModeInfo& info = ModeOf(*m);
     levelselected = PlayerPrefs::GetInt(info.levelStartKey);
