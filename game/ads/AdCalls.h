@@ -4,7 +4,7 @@
 #include "game/ads/AdsCallerManager.h"
 #include "game/ads/RectangleBannerAd_aa.h"
 #include "game/ads/ShowReviewManager.h"
-#include "game/level/LateBound.h"
+#include "game/core/LateBound.h"
 
 namespace game::adcalls {
 

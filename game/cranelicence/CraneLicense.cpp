@@ -4,9 +4,9 @@
 
 #include "game/ads/AdCalls.h"
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Scenes.h"
 #include "game/drivingschool/HitCounter.h"
-#include "game/level/LateBound.h"
 #include "game/vehicles/crane/MobileCraneController.h"
 
 namespace game {

@@ -4,10 +4,10 @@
 
 #include "game/ads/AdCalls.h"
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Scenes.h"
 #include "game/core/Tags.h"
 #include "game/drivingschool/HitCounter.h"
-#include "game/level/LateBound.h"
 
 namespace game {
 

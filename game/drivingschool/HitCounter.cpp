@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "game/core/LateBound.h"
 #include "game/core/Scenes.h"
 #include "game/core/Tags.h"
 #include "game/cranelicence/CraneLicense.h"
 #include "game/drivingschool/DrivingLevels.h"
-#include "game/level/LateBound.h"
 
 namespace game {
 

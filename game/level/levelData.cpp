@@ -1,8 +1,8 @@
 #include "game/level/levelData.h"
 
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/level/GamanagerScript.h"
-#include "game/level/LateBound.h"
 #include "game/roam/PlayerScript.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 
 #include "game/ads/AdCalls.h"
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Scenes.h"
-#include "game/level/LateBound.h"
 
 namespace game {
 

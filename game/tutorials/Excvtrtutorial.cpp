@@ -1,8 +1,8 @@
 #include "game/tutorials/Excvtrtutorial.h"
 
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Tags.h"
-#include "game/level/LateBound.h"
 #include "game/level/animations/level1animscript.h"
 #include "game/tutorials/TutorialSteps.h"
 

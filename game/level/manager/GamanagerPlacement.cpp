@@ -3,8 +3,8 @@
 #include "game/level/GamanagerScript.h"
 
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Modes.h"
-#include "game/level/LateBound.h"
 #include "game/roam/Level9.h"
 #include "game/vehicles/crane/MobileCraneController.h"
 #include "game/vehicles/excavator/ExcavatoMobileButtons.h"

@@ -3,8 +3,8 @@
 
 #include "game/ads/AdsCallerManager.h"
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Scenes.h"
-#include "game/level/LateBound.h"
 #include "game/menu/parts/MenuParts.h"
 
 namespace game {

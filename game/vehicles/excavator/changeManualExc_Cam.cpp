@@ -1,7 +1,7 @@
 #include "game/vehicles/excavator/changeManualExc_Cam.h"
 
+#include "game/core/LateBound.h"
 #include "game/core/Tags.h"
-#include "game/level/LateBound.h"
 #include "game/tutorials/manualexvtrtutor.h"
 
 namespace game {

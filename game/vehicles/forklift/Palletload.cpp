@@ -1,10 +1,10 @@
 #include "game/vehicles/forklift/Palletload.h"
 
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Tags.h"
 #include "game/drivingschool/DrivingLevels.h"
 #include "game/level/GamanagerScript.h"
-#include "game/level/LateBound.h"
 #include "game/tutorials/forklifttutorial.h"
 #include "game/vehicles/forklift/LifterController.h"
 #include "game/vehicles/forklift/forkloader.h"

@@ -1,9 +1,9 @@
 #include "game/vehicles/road/DrillScript.h"
 
 #include "engine/core/TypeInfo.h"
+#include "game/core/LateBound.h"
 #include "game/core/Tags.h"
 #include "game/level/GamanagerScript.h"
-#include "game/level/LateBound.h"
 #include "game/roam/PlayerScript.h"
 #include "game/vehicles/road/RoadDrill.h"
 #include "game/vehicles/road/RoadPiece.h"

@@ -1,8 +1,8 @@
 #include "game/vehicles/road/roadpaver.h"
 
+#include "game/core/LateBound.h"
 #include "game/core/Tags.h"
 #include "game/level/GamanagerScript.h"
-#include "game/level/LateBound.h"
 #include "game/roam/PlayerScript.h"
 #include "game/vehicles/road/RoadDrill.h"
 #include "game/vehicles/road/RoadPiece.h"

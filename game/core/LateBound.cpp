@@ -1,4 +1,4 @@
-#include "game/level/LateBound.h"
+#include "game/core/LateBound.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
