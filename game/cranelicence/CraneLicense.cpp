@@ -7,6 +7,7 @@
 #include "game/core/LateBound.h"
 #include "game/core/Scenes.h"
 #include "game/drivingschool/HitCounter.h"
+#include "game/vehicles/crane/CraneViews.h"
 #include "game/vehicles/crane/MobileCraneController.h"
 
 namespace game {
@@ -33,7 +34,6 @@ CSIM_REFLECT(CraneLicense) {
 namespace {
 constexpr float kLessonSettle = 4;
 constexpr float kCompleteDelay = 2;
-constexpr int kViewpointSlots = 4;  // the crane's viewpoints and the follow camera
 constexpr float kSideCamRoll = 13;  // the arm's roll at which the side camera is level, degrees
 
 }  // namespace
@@ -67,24 +67,8 @@ Coroutine CraneLicense::LevelSelect() {
 }
 
 void CraneLicense::CamChange() {
-    VehicleCamera* cam = Vdxcam.get();
-    MobileCraneController* crane = CraneScript.get();
-    if (cam) {
-        SmoothFollow* follow = cam->GetComponent<SmoothFollow>();
-        const int viewpoints = crane ? static_cast<int>(crane->Campos.size()) : 0;
-        if (CraneCamcounter < viewpoints) {
-            if (follow) follow->SetEnabled(false);
-            if (Transform* mount = crane->Campos[CraneCamcounter].get()) {
-                cam->transform()->SetParent(mount, false);
-                cam->transform()->SetLocalPosition(Vector3());
-                cam->transform()->SetLocalRotation(Quaternion::identity());
-            }
-        } else {
-            cam->transform()->SetParent(nullptr, true);
-            if (follow) follow->SetEnabled(true);
-        }
-    }
-    CraneCamcounter = (CraneCamcounter + 1) % kViewpointSlots;
+    if (VehicleCamera* cam = Vdxcam.get()) ShowCraneView(*cam, CraneScript.get(), CraneCamcounter);
+    CraneCamcounter = (CraneCamcounter + 1) % kCraneViewSlots;
 }
 
 Coroutine CraneLicense::LevelComplete() {

@@ -7,7 +7,7 @@
 #include "game/core/Modes.h"
 #include "game/core/Scenes.h"
 #include "game/level/manager/ManagerParts.h"
-#include "game/vehicles/crane/MobileCraneController.h"
+#include "game/vehicles/crane/CraneViews.h"
 
 namespace game {
 
@@ -73,28 +73,8 @@ void GamanagerScript::OffbtnEngine() {
 void GamanagerScript::CraneCameraChange() {
     VehicleCamera* cam = Vdxcam.get();
     if (!cam) return;
-    SmoothFollow* follow = cam->GetComponent<SmoothFollow>();
-    MobileCraneController* crane = CraneScript.get();
-    std::vector<Object*> positions;
-    if (crane)
-        for (const Ref<Transform>& mount : crane->Campos) positions.push_back(mount.get());
-    if (CraneCamcounter < static_cast<int>(positions.size())) {
-        if (follow) follow->SetEnabled(false);
-        Transform* mount = nullptr;
-        if (auto* t = dynamic_cast<Transform*>(positions[CraneCamcounter]))
-            mount = t;
-        else if (auto* g = dynamic_cast<GameObject*>(positions[CraneCamcounter]))
-            mount = g->transform();
-        if (mount) {
-            cam->transform()->SetParent(mount, false);
-            cam->transform()->SetLocalPosition(Vector3());
-            cam->transform()->SetLocalRotation(Quaternion::identity());
-        }
-    } else {
-        cam->transform()->SetParent(nullptr, true);
-        if (follow) follow->SetEnabled(true);
-    }
-    CraneCamcounter = CraneCamcounter >= 3 ? 0 : CraneCamcounter + 1;
+    ShowCraneView(*cam, CraneScript.get(), CraneCamcounter);
+    CraneCamcounter = CraneCamcounter >= kCraneViewSlots - 1 ? 0 : CraneCamcounter + 1;
 }
 
 void GamanagerScript::cranstartOperating(int value) {
