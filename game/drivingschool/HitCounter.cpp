@@ -83,6 +83,9 @@ void HitCounter::CounterCheck() {
 }
 
 void HitCounter::Fail() {
+    // A failed lesson is over: the vehicle no longer answers the drive keys or pedals (the panel
+    // covers the on-screen controls) until Restart or Menu loads the scene again.
+    if (VehicleController* v = VehicleController::activePlayerVehicle()) v->SetCanControl(false);
     if (InCraneLicense()) {
         if (CraneLicense* licence = FindLive<CraneLicense>()) Show(licence->LevelFailPanel);
     } else if (DrivingLevels* school = DrivingLevels::instance.get()) {
