@@ -201,6 +201,11 @@ std::span<const Mode> FreeRoamEntryOrder() {
     return kEntryOrder;
 }
 
+bool IsModeSelected(Mode m) {
+    const std::string_view flag = ModeOf(m).selectionFlag;
+    return !flag.empty() && PlayerPrefs::GetInt(flag) == 1;
+}
+
 std::optional<Mode> ModeFromSelectionKeys() {
     for (Mode m : kShared)
         if (m != Mode::FreeRoam && PlayerPrefs::GetInt(ModeOf(m).selectionFlag) == 1) return m;

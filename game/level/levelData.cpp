@@ -151,7 +151,7 @@ void levelData::Opening() {
         HouseOpening();
         return;
     }
-    if (PlayerPrefs::GetInt(k::RoadConstructionMode) == 1) {
+    if (IsModeSelected(Mode::RoadConstruction)) {
         RoadOpening();
         return;
     }

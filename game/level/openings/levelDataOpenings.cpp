@@ -298,7 +298,7 @@ void levelData::LevelCutScene() {
         }
         return;
     }
-    if (PlayerPrefs::GetInt(k::RoadConstructionMode) != 1) return;
+    if (!IsModeSelected(Mode::RoadConstruction)) return;
     switch (level) {
         case 1:
             if (AudioSource* a = m.Thundersound.get()) a->Stop();
