@@ -68,8 +68,8 @@ private:
     Pilot& p_;
     game::MobileCraneController* crane_ = nullptr;
 
-    // The button behind "BodyLeft" turns the crane clockwise seen from above.
-    CraneOperator op_{p_, {kButtons, "BodyLeft", "BodyRight", 20}};
+    // "BodyRight" (slew right) turns the crane clockwise seen from above.
+    CraneOperator op_{p_, {kButtons, "BodyRight", "BodyLeft", 20}};
 
     bool Hold(const std::string& button, const std::string& step, float seconds,
               const std::function<bool()>& done) {
@@ -86,11 +86,11 @@ private:
     bool Guided(const std::string& root) {
         GameObject* place = p_.Find(root + "/Drop1");
         if (!place) return p_.Stuck("the block's place");
-        return HoldUntilHint("BodyLeft", "FeetDown", "turn towards the block") &&
+        return HoldUntilHint("BodyRight", "FeetDown", "turn towards the block") &&
                HoldUntilHint("BoomDown", "ArmForward", "lower the boom") &&
                HoldUntilHint("ArmForward", "FeetUp", "reach out until the hook takes the block") &&
-               HoldUntilHint("BoomUp", "BodyLeft", "raise the boom") &&
-               HoldUntilHint("BodyLeft", "FeetDown", "turn towards the place") &&
+               HoldUntilHint("BoomUp", "BodyRight", "raise the boom") &&
+               HoldUntilHint("BodyRight", "FeetDown", "turn towards the place") &&
                Hold("BoomDown", "lower the block onto its place", 15, [&] { return Placed(place); });
     }
 
