@@ -12,13 +12,13 @@
 
 #include "autopilot/Autopilot.h"
 #include "autopilot/CraneOperator.h"
+#include "autopilot/LessonRun.h"
 #include "engine/Script.h"
 #include "game/core/Keys.h"
 #include "game/drivingschool/HitCounter.h"
 #include "game/vehicles/crane/CranePickable.h"
 #include "game/vehicles/crane/MobileCraneController.h"
 #include "game/vehicles/crane/RopeControllerSimple.h"
-#include "support/HeadlessGame.h"
 
 namespace autopilot {
 namespace {
@@ -117,48 +117,15 @@ private:
     }
 };
 
-struct Result {
-    bool passed = false;
-    std::string message;
-    float gameSeconds = 0;
-};
-
-Result RunLesson(int lesson) {
-    Result out;
-    engine::testing::HeadlessGame game("CraneLicenseMode");
-    if (!game.world) {
-        out.message = game.error;
-        return out;
-    }
-    engine::World* world = game.world.get();
-    app::Automation driver(*world);
-    // What the menu writes when the player picks the lesson, with the lessons before it passed.
-    driver.SetPrefInt(game::keys::CraneLicenseLevel, lesson);
-    driver.SetPrefInt(game::keys::CraneLicenseLevelPlayed, lesson - 1);
-    if (!game.Start()) {
-        out.message = game.error;
-        return out;
-    }
-    Pilot pilot(*world, driver, {kLicenceMode, lesson});
-    LicenceRun run(pilot);
-    out.passed = run.Play();
-    out.gameSeconds = pilot.elapsed();
-    if (!out.passed) {
-        out.message = pilot.failed() ? pilot.failure() : "gave up";
-        return out;
-    }
-    if (const int played = PlayerPrefs::GetInt(game::keys::CraneLicenseLevelPlayed); played != lesson) {
-        out.passed = false;
-        out.message =
-            "CraneLicenseLevelPlayed is " + std::to_string(played) + ", expected " + std::to_string(lesson);
-    }
-    return out;
+LessonResult RunLicenceLesson(int lesson) {
+    return RunLesson(game::Mode::CraneLicence, kLicenceMode, lesson, lesson,
+                     [](Pilot& pilot, std::string&) { return LicenceRun(pilot).Play(); });
 }
 
 class CraneLicenceLesson : public ::testing::TestWithParam<int> {};
 
 TEST_P(CraneLicenceLesson, IsPassedWithTheCraneButtons) {
-    const Result r = RunLesson(GetParam());
+    const LessonResult r = RunLicenceLesson(GetParam());
     EXPECT_TRUE(r.passed) << r.message;
     std::printf("lesson %d: %.1f s of game time\n", GetParam(), static_cast<double>(r.gameSeconds));
 }
