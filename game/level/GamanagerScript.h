@@ -259,6 +259,16 @@ private:
     void FindAdverts();
     void StartLoadingBar();
     void ShowStonePacks();
+    // The vehicle placement of each mode's levels (game/level/manager/GamanagerPlacement.cpp).
+    struct Placement;
+    void PlaceAutoExcavator(Placement& p);
+    void PlaceManualExcavator(Placement& p);
+    void PlaceForklift(Placement& p);
+    void PlaceLoaderOrSteering(Placement& p);
+    void PlaceCrane(Placement& p);
+    void PlaceHouse(Placement& p);
+    void PlaceRoad(Placement& p);
+    void PlaceStunt(Placement& p);
     void CraneCameraSetup();
     void HideDriveToolPanels();
     void SetControlStyle(int setcontrols);
