@@ -6,9 +6,9 @@
 #include <string>
 
 #include "autopilot/Autopilot.h"
+#include "autopilot/Session.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "game/core/Modes.h"
-#include "support/HeadlessGame.h"
 
 namespace autopilot {
 
@@ -24,21 +24,16 @@ inline LessonResult RunLesson(game::Mode mode, int pilotNumber, int lesson, int 
                               const std::function<bool(Pilot&, std::string& note)>& play) {
     const game::ModeInfo& info = game::ModeOf(mode);
     LessonResult out;
-    engine::testing::HeadlessGame game(info.sceneName);
-    if (!game.world) {
-        out.message = game.error;
-        return out;
-    }
-    engine::World* world = game.world.get();
-    app::Automation driver(*world);
+    Session session(info.sceneName);
     // What the menu writes when the player picks the lesson, with the lessons before it passed.
-    driver.SetPrefInt(info.levelStartKey, lesson);
-    driver.SetPrefInt(info.levelsPlayedKey, lesson - 1);
-    if (!game.Start()) {
-        out.message = game.error;
+    if (!session.Start({pilotNumber, lesson}, [&](app::Automation& driver) {
+            driver.SetPrefInt(info.levelStartKey, lesson);
+            driver.SetPrefInt(info.levelsPlayedKey, lesson - 1);
+        })) {
+        out.message = session.error;
         return out;
     }
-    Pilot pilot(*world, driver, {pilotNumber, lesson});
+    Pilot& pilot = *session.pilot;
     std::string note;
     out.passed = play(pilot, note);
     out.gameSeconds = pilot.elapsed();
