@@ -208,7 +208,7 @@ bool IsModeSelected(Mode m) {
 
 std::optional<Mode> ModeFromSelectionKeys() {
     for (Mode m : kShared)
-        if (m != Mode::FreeRoam && PlayerPrefs::GetInt(ModeOf(m).selectionFlag) == 1) return m;
+        if (m != Mode::FreeRoam && IsModeSelected(m)) return m;
     if (PlayerPrefs::GetInt(k::FreeRoamMode) == 1) return Mode::FreeRoam;
     return std::nullopt;
 }

@@ -240,9 +240,7 @@ void ForgetFreeRoamEntriesBut(std::optional<Mode> kept) {
 
 std::optional<Mode> FreeRoamEntryOfRunningLevel() {
     for (Mode m : FreeRoamEntryOrder())
-        if (PlayerPrefs::GetInt(ModeOf(m).freeRoamEntryKey) == 2 &&
-            PlayerPrefs::GetInt(ModeOf(m).selectionFlag) == 1)
-            return m;
+        if (PlayerPrefs::GetInt(ModeOf(m).freeRoamEntryKey) == 2 && IsModeSelected(m)) return m;
     return std::nullopt;
 }
 
