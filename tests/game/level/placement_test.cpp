@@ -133,8 +133,8 @@ TEST_F(Placement, StuntUsesTheStuntCameraAndRespawnsAtTheStart) {
     GamanagerScript& m = gm();
     EXPECT_FALSE(m.Vdxcam->gameObject()->activeSelf());
     EXPECT_TRUE(m.StuntCam->activeSelf());
-    EXPECT_FALSE(m.Timepanel->activeSelf());
     EXPECT_TRUE(m.usetimerGM);
+    EXPECT_TRUE(m.Timepanel->activeSelf());  // the course can run out of time, so it shows
     m.Player->transform()->SetPosition({30, 5, 30});
     m.SpawnNewStuntVehicle();
     EXPECT_LT(Vector3::Distance(m.Player->transform()->position(), m.ls->spawnPos->position()), 0.01f);

@@ -1,0 +1,45 @@
+#include "game/vehicles/stunt/StuntGate.h"
+
+#include "game/core/Tags.h"
+
+namespace game {
+
+using namespace engine;
+
+CSIM_REFLECT(StuntGate) {
+    CSIM_FIELD(next);
+    CSIM_FIELD(airborne);
+    CSIM_FIELD(minHeight);
+    CSIM_FIELD(passed);
+}
+
+bool StuntGate::Counts(Collider* other) const {
+    if (!other) return false;
+    Rigidbody* rb = other->attachedRigidbody();
+    GameObject* body = rb ? rb->gameObject() : other->gameObject();
+    if (!body->CompareTag(tags::Player)) return false;
+    auto* truck = body->GetComponent<VehicleController>();
+    if (!truck) return false;
+    if (body->transform()->position().y < transform()->position().y + minHeight) return false;
+    if (airborne)
+        for (int w = 0; w < truck->wheelCount(); ++w)
+            if (truck->WheelIsGrounded(w)) return false;
+    return true;
+}
+
+void StuntGate::OnTriggerEnter(Collider* other) {
+    if (Counts(other)) Pass();
+}
+
+void StuntGate::OnTriggerStay(Collider* other) {
+    if (Counts(other)) Pass();
+}
+
+void StuntGate::Pass() {
+    if (passed) return;
+    passed = true;
+    if (GameObject* n = next.get()) n->SetActive(true);
+    gameObject()->SetActive(false);
+}
+
+}  // namespace game
