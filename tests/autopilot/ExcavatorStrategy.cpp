@@ -5,6 +5,7 @@
 // trip after trip, until the zone's counter runs out. The button excavator's guided first level is
 // played as its hints say: drive into the zone, then arm, boom, bucket, swing and tip, one lever
 // at a time.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -123,7 +124,8 @@ public:
         }
         if (game::stonecounter* counter = p.world().FindObjectOfType<game::stonecounter>())
             return PlayStones(p, controls, *ld, *counter, swingTo, body, bucket);
-        const int loads = ld->excavatorpickdrops;
+        // A level that counts each drop twice lists fewer drop zones than drops.
+        const int loads = std::min(ld->excavatorpickdrops, static_cast<int>(ld->DropTrigger.size()));
         for (int i = 0; i < loads; ++i) {
             const std::string load = "load " + std::to_string(i + 1) + ": ";
             engine::GameObject* pile = ld->Pick.at(static_cast<size_t>(i)).get();
