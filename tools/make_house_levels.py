@@ -40,6 +40,8 @@ MACHINES = {
 # stage) and board, the machine's boarding zone; trenches: stones for the first and the second
 # trench; pallets: (x, z) of each pallet and of its place; loads: (x, z) of each crane load and
 # (x, y, z) of its place, look the loads' template; dig: the loads' piles and drop zones about the machine (radius, bearing).
+# bay: (x, z, heading) of the bay where a truck parks square and stopped to tip its load with the
+# Unload button; route: the points the arrows show on the way there.
 # cut: the opening's flight ("flight": the intro flight with its truck driving past).
 LEVELS = {
     3: dict(machine="loader", stage=0, cut=True, walk=(-4, -3), board=(-2, 0), finish=(0, 15),
@@ -53,8 +55,8 @@ LEVELS = {
             say="Lift the block of bricks onto the slab"),
     7: dict(machine="forklift", stage=1, cut=True, pallets=[((0, 12), (11, 21)), ((3, 12), (13, 21))],
             say="Carry the 2 pallets of bricks to the plot"),
-    8: dict(machine="truck", cargo="constructionpacks", stage=1, finish=(12, 18),
-            say="Bring the next load of bricks to the plot"),
+    8: dict(machine="truck", flags={"trolley": True, "Fullsand": True}, stage=1, route=[(11, 12), (14, 30), (16, 38)], bay=(-2, 40, -90),
+            say="Drive the sand round the house to the mixer, park in the bay and unload it"),
     9: dict(machine="forklift", stage=2, pallets=[((0, 12), (11, 20)), ((3, 12), (13, 20)), ((6, 12), (15, 20))],
             say="Carry the 3 pallets of cement to the walls"),
     10: dict(machine="forklift", stage=2, pallets=[((0, 10), (11, 22)), ((4, 10), (14, 22))],
@@ -133,6 +135,20 @@ def finish_job(row, children):
         zone["tag"] = "levelfinishConstruction"
     children.append(zone)
     children.append({"template": "HintArrow", "name": "FinishArrow", "transform": pos(x, 0, z)})
+
+
+def bay_job(row, children):
+    if "bay" not in row:
+        return
+    x, z, heading = row["bay"]
+    route = row.get("route", [])
+    children.append({"template": "UnloadBay", "name": "Bay",
+                     "transform": {"position": [x, 0, z], "rotation": [0, heading, 0]}})
+    children.append({"name": "Route", "children": [
+        {"name": f"P{i}", "transform": pos(px, 0, pz)} for i, (px, pz) in enumerate(route, start=1)]})
+    for i, (px, pz) in enumerate(route + [(x, z)], start=1):
+        children.append({"template": "HintArrow", "name": f"RouteArrow{i}", "transform": pos(px, 0, pz),
+                         "overrides": {"DelayOFF": {"Delaytime": 40}}})
 
 
 def trench_job(row, flags, children):
@@ -239,6 +255,7 @@ def level(number, row):
     flags = dict(MACHINES[row["machine"]])
     if row.get("cargo"):
         flags[row["cargo"]] = True
+    flags.update(row.get("flags", {}))
     flags["NewConstructionArea"] = True
     flags["Instruction"] = row["say"]
     children = []
@@ -252,6 +269,7 @@ def level(number, row):
         flags["homeFinal"] = "./House"
     walk_job(row, flags, children)
     finish_job(row, children)
+    bay_job(row, children)
     trench_job(row, flags, children)
     pallet_job(row, flags, children)
     crane_job(row, name, flags, children)

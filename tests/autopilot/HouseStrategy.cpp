@@ -16,6 +16,7 @@
 #include "game/core/Tags.h"
 #include "game/level/GamanagerScript.h"
 #include "game/level/levelData.h"
+#include "game/vehicles/house/UnloadBay.h"
 #include "game/vehicles/loader/loaderstonecounter.h"
 #include "game/vehicles/road/RoadTaskZone.h"
 
@@ -70,6 +71,8 @@ public:
         if (l.Forklift == 1) return MakeForkliftStrategy()->Play(p);
         if (l.loader == 1 && l.stoncountr)
             return MakeLoaderStrategy(std::string(game::tags::newstones), Trenches)->Play(p);
+        if (auto* bay = l.gameObject()->GetComponentInChildren<game::UnloadBay>(true); bay && l.Truck == 1)
+            return DriveToBay(p, *gm, l, *bay);
         // A truck, or a loader levelling the way to the plot: drive to the zone that ends the level.
         if (l.Truck == 1 || l.loader == 1) return DriveToFinish(p, *gm, l);
         return p.Stuck("no strategy for this level's machine");
@@ -108,8 +111,10 @@ private:
 
     static bool LevelPlayed(Pilot& p) {
         const int level = p.level().level;
-        return p.Step("level complete", 5,
-                      [&] { return PlayerPrefs::GetInt(LevelsPlayedKey(p.level())) >= level; });
+        // As the player sees it: the completion panel, and the level counted.
+        return p.Step("level complete", 6, [&] {
+            return p.Active("/Canvas/Completepanel") && PlayerPrefs::GetInt(LevelsPlayedKey(p.level())) >= level;
+        });
     }
 
     // The first trench until it reports full, then the second until it completes the task.
@@ -120,6 +125,41 @@ private:
             (c->trenchCount == 0 ? first : second) = c;
         if (first && !first->firsttrench) return first;
         return second && !second->Oncecomplete ? second : nullptr;
+    }
+
+    // The way the level's arrows show, in order: the level's Route/P<i> points, if any.
+    static std::vector<Vector3> Route(game::levelData& l) {
+        std::vector<Vector3> out;
+        if (Transform* route = l.transform()->Find("Route"))
+            for (int i = 0; i < route->childCount(); ++i) out.push_back(route->GetChild(i)->position());
+        return out;
+    }
+
+    // Along the route to a point 12 m before the bay, then straight in; stop, and when the Unload
+    // button comes up press it. A truck that stops askew backs out and comes in again.
+    static bool DriveToBay(Pilot& p, game::GamanagerScript& gm, game::levelData& l, game::UnloadBay& bay) {
+        Driving drive(p);
+        Transform* b = bay.transform();
+        const Vector3 fwd = b->forward();
+        p.Now("drive to the bay");
+        for (const Vector3& at : Route(l))
+            if (!drive.DriveTo(at, 3.0f, 60, nullptr, {}, false)) return drive.Stuck("drive along the route");
+        auto unload = [&] { return IsActive(gm.UnloadTruckBtn); };
+        for (int attempt = 0; attempt < 3 && !unload(); ++attempt) {
+            p.Now("line up with the bay");
+            if (!drive.DriveTo(b->position() - fwd * 12, 1.5f, 60, nullptr, {}, false))
+                return drive.Stuck("line up with the bay");
+            p.Now("drive into the bay");
+            if (!drive.DriveTo(b->position() + fwd * 0.5f, 0.8f, 40, nullptr, unload))
+                return drive.Stuck("drive into the bay");
+            drive.Halt();
+            if (drive.Pause(2) && unload()) break;
+            drive.BackUp(3);
+        }
+        if (!unload()) return p.Stuck("the Unload button");
+        p.Now("unload");
+        if (!p.Check(p.driver().Click("/Canvas/HUD/UnloadTruckBtn", false))) return false;
+        return LevelPlayed(p);
     }
 
     static bool DriveToFinish(Pilot& p, game::GamanagerScript& gm, game::levelData& l) {
