@@ -23,7 +23,8 @@ SPAWN = (0, 0.6, 0)
 # z 17..19); its stones wait between them and the machine.
 TRENCH = (4, 14)
 STONES_Z = 5
-STONE_GAP = 3.5  # wider than the blade: one stone a push, so none is lost in a full trench
+STONE_GAP = 3.5
+WORKER_LAYER = 18  # the Worker template's layer: it walks through the heaps, only a machine moves them  # wider than the blade: one stone a push, so none is lost in a full trench
 
 # The machine of a level: its levelData flags. Every house machine waits for the engine button.
 MACHINES = {
@@ -40,16 +41,20 @@ MACHINES = {
 # stage) and board, the machine's boarding zone; trenches: stones for the first and the second
 # trench; pallets: (x, z) of each pallet and of its place; loads: (x, z) of each crane load and
 # (x, y, z) of its place, look the loads' template; dig: the loads' piles and drop zones about the machine (radius, bearing).
+# inspect: the points (x, z) the worker walks to in order on foot; the finish zone shows after the last.
+# clear: the marked ground (centre x, z, width along x, depth along z) to clear and the heaps on it
+# (x, z), each pushed out of it with the blade; the level completes once none is left inside.
 # bay: (x, z, heading) of the bay where a truck parks square and stopped to tip its load with the
 # Unload button; route: the points the arrows show on the way there.
 # cut: the opening's flight ("flight": the intro flight with its truck driving past).
 LEVELS = {
-    3: dict(machine="loader", stage=0, cut=True, walk=(-4, -3), board=(-2, 0), finish=(0, 15),
-            say="Walk to the bulldozer, then level the ground to the plot"),
+    3: dict(machine="loader", stage=0, cut=True, walk=(-4, -3), board=(-2, 0),
+            clear=dict(area=(0, 9, 14, 6), heaps=[(-4, 8), (0, 10), (4, 8)]),
+            say="Walk to the bulldozer, then level the yard: push every heap out of the marked ground"),
     4: dict(machine="loader", stage=0, cut="flight", trenches=(2, 2),
             say="Push the stones into both foundation trenches: first the left one, then the right"),
     5: dict(machine="truck", cargo="constructionpacks", stage=1, cut=True, walk=(-4, -3), board=(-2, 0),
-            finish=(12, 18), say="Walk to the truck and bring the bricks to the plot"),
+            bay=(12, 20, 0), say="Walk to the truck, park it in the bay by the plot and unload the bricks"),
     6: dict(machine="crane", stage=1, cut=True, spawn_z=6,
             loads=[((-8, 12), (-2.0, 1.5, 24))],
             say="Lift the block of bricks onto the slab"),
@@ -69,8 +74,9 @@ LEVELS = {
     13: dict(machine="forklift", stage=3, cut=True,
              pallets=[((0, 12), (11, 20)), ((3, 12), (13, 20)), ((6, 12), (15, 20)), ((9, 12), (17, 20))],
              say="Carry the 4 pallets of roof tiles to the house"),
-    14: dict(machine="walk", stage=3, walk=(0, 8), finish=(0, 16),
-             say="Walk up to the house and look it over"),
+    14: dict(machine="walk", stage=3, walk=(0, 8), finish=(0, 14),
+             inspect=[(-15, 16), (-10, 33), (10, 33), (10, 16)],
+             say="Check the walls before the roof goes on: walk to each corner marker in turn, then back to the sign"),
     15: dict(machine="crane", stage=3, spawn_z=6,
              loads=[((-8, 12), (-9.5, 0, 24)), ((8, 12), (9.5, 0, 24))], look="TrussLoad",
              say="Lift the 2 roof trusses beside the house"),
@@ -133,8 +139,17 @@ def finish_job(row, children):
     if "walk" in row and "board" not in row:
         # Played on foot to the end: the worker's trigger handler ends the level.
         zone["tag"] = "levelfinishConstruction"
+    points = row.get("inspect", [])
+    if points:
+        # The finish counts only after the last point: each point shows the next, the last the finish.
+        zone["active"] = False
+        for i, (px, pz) in enumerate(points, start=1):
+            children.append({"template": "InspectionPoint", "name": f"Point{i}", "active": i == 1,
+                             "transform": pos(px, 0, pz),
+                             "overrides": {"StuntGate": {"next": f"../Point{i + 1}" if i < len(points) else "../Finish"}}})
     children.append(zone)
-    children.append({"template": "HintArrow", "name": "FinishArrow", "transform": pos(x, 0, z)})
+    if not points:
+        children.append({"template": "HintArrow", "name": "FinishArrow", "transform": pos(x, 0, z)})
 
 
 def bay_job(row, children):
@@ -149,6 +164,27 @@ def bay_job(row, children):
     for i, (px, pz) in enumerate(route + [(x, z)], start=1):
         children.append({"template": "HintArrow", "name": f"RouteArrow{i}", "transform": pos(px, 0, pz),
                          "overrides": {"DelayOFF": {"Delaytime": 40}}})
+
+
+def clear_job(row, name, children):
+    if "clear" not in row:
+        return
+    cx, cz, w, d = row["clear"]["area"]
+    heaps = row["clear"]["heaps"]
+    for hx, hz in heaps:
+        assert abs(hx - cx) < w / 2 - 1 and abs(hz - cz) < d / 2 - 1, f"heap {hx, hz} is not on the marked ground"
+    complete = [active(f"/{name}/Yard/Lines", False), manager("complete_call")]
+    lines = [((0, -d / 2), (w, 0.25)), ((0, d / 2), (w, 0.25)), ((-w / 2, 0), (0.25, d)), ((w / 2, 0), (0.25, d))]
+    children.append({"name": "Yard", "transform": pos(cx, 0, cz),
+                     "components": {"BoxCollider": {"isTrigger": True, "size": [w, 2, d], "center": [0, 1, 0]},
+                                    "AreaClearance": {"Heaps": [f"../Heap{i}" for i in range(1, len(heaps) + 1)],
+                                                      "onCleared": complete, "passLayer": WORKER_LAYER}},
+                     "children": [{"name": "Lines", "children": [
+                         {"template": "Marking", "name": f"Line{i}",
+                          "transform": {"position": [x, 0.01, z], "scale": [sx, 0.02, sz]}}
+                         for i, ((x, z), (sx, sz)) in enumerate(lines, start=1)]}]})
+    children += [{"template": "SpoilHeap", "name": f"Heap{i}", "transform": pos(hx, 0, hz)}
+                 for i, (hx, hz) in enumerate(heaps, start=1)]
 
 
 def trench_job(row, flags, children):
@@ -270,6 +306,7 @@ def level(number, row):
     walk_job(row, flags, children)
     finish_job(row, children)
     bay_job(row, children)
+    clear_job(row, name, children)
     trench_job(row, flags, children)
     pallet_job(row, flags, children)
     crane_job(row, name, flags, children)

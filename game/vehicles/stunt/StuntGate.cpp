@@ -1,6 +1,7 @@
 #include "game/vehicles/stunt/StuntGate.h"
 
 #include "game/core/Tags.h"
+#include "game/roam/PlayerScript.h"
 
 namespace game {
 
@@ -17,13 +18,16 @@ bool StuntGate::Counts(Collider* other) const {
     if (!other) return false;
     Rigidbody* rb = other->attachedRigidbody();
     GameObject* body = rb ? rb->gameObject() : other->gameObject();
-    if (!body->CompareTag(tags::Player)) return false;
     auto* truck = body->GetComponent<VehicleController>();
-    if (!truck) return false;
+    // The player's vehicle, or the worker on foot (who carries the player's trigger handler).
+    const bool player = body->CompareTag(tags::Player) ? truck != nullptr : body->GetComponent<PlayerScript>() != nullptr;
+    if (!player) return false;
     if (body->transform()->position().y < transform()->position().y + minHeight) return false;
-    if (airborne)
+    if (airborne) {
+        if (!truck) return false;
         for (int w = 0; w < truck->wheelCount(); ++w)
             if (truck->WheelIsGrounded(w)) return false;
+    }
     return true;
 }
 

@@ -3,8 +3,8 @@
 
 namespace game {
 
-/// A checkpoint of a stunt course. Only the armed gate (the active one) counts: when the player's
-/// truck passes it the way the course asks, it disarms itself and arms `next`, the following gate
+/// A checkpoint of a stunt course (or of a walk on foot). Only the armed gate (the active one)
+/// counts: when the player's truck, or the worker on foot, passes it the way the course asks, it disarms itself and arms `next`, the following gate
 /// or the finish trigger, so that the finish counts only after the whole course in order.
 class StuntGate : public engine::Behaviour {
     CSIM_CLASS(StuntGate, engine::Behaviour)
