@@ -13,6 +13,7 @@ import math
 import pathlib
 import sys
 
+import countdown
 from generated import write_all
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "content" / "scenes" / "levels"
@@ -86,6 +87,29 @@ LEVELS = {
              loads=[((-8, 12), (0, 5.0, 25))], look="RoofLoad",
              say="Set the roof on the house"),
 }
+
+
+# Countdowns (tools/countdown.py): the house levels run without a clock (the story levels are for
+# learning each machine), so every row is untimed; were one timed, it would allow a careful 2 m/s
+# for the way, 25 s a load and 20 s to set out, falling from 1.6 to 1.25 through the mode.
+RULE = {"base": 20, "perMetre": 0.5, "perLoad": 25, "first": 1.6, "last": 1.25}
+
+
+def work(number, row):
+    """The level's work for the countdown table: the way from the spawn through its stops, and its loads."""
+    stops = [(SPAWN[0], row.get("spawn_z", SPAWN[2]))]
+    for key in ("walk", "board"):
+        if key in row:
+            stops.append(row[key])
+    stops += row.get("inspect", []) + row.get("route", [])
+    for key in ("finish", "bay"):
+        if key in row:
+            stops.append(row[key][:2])
+    metres = sum(math.dist(a, b) for a, b in zip(stops, stops[1:]))
+    loads = (sum(row.get("trenches", ())) + len(row.get("pallets", [])) + len(row.get("loads", [])) +
+             len(row.get("dig", [])) + len(row.get("clear", {}).get("heaps", [])) + len(row.get("inspect", [])) +
+             ("bay" in row))
+    return {"level": number, "work": row["say"], "metres": metres, "loads": loads, "timed": False}
 
 
 def pos(x, y, z):
@@ -320,10 +344,23 @@ def level(number, row):
     return name, head + json.dumps({"objects": [root]}, indent=1) + "\n"
 
 
+# Levels 1 and 2, written by hand, in the countdown table all the same.
+HAND_WRITTEN = [
+    {"level": 1, "work": "Walk to the truck, park it in the bay by the plot and unload the excavator",
+     "metres": 32.0, "loads": 1, "timed": False},
+    {"level": 2, "work": "Dig the trench for the foundation and tip it on the spoil heap", "metres": 0.0,
+     "loads": 1, "timed": False},
+]
+
+
 def main():
-    return write_all(((OUT / f"{name}.json", text) for name, text in
-                      (level(number, row) for number, row in sorted(LEVELS.items()))),
-                     "tools/make_house_levels.py")
+    def files():
+        for number, row in sorted(LEVELS.items()):
+            name, text = level(number, row)
+            yield OUT / f"{name}.json", text
+        yield countdown.table_file(8, RULE, HAND_WRITTEN + [work(n, r) for n, r in sorted(LEVELS.items())])
+
+    return write_all(files(), "tools/make_house_levels.py")
 
 
 if __name__ == "__main__":
