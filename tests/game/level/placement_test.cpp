@@ -22,7 +22,7 @@ TEST_F(Placement, EachLevelOneStartsWithItsVehiclePlaced) {
         {Mode::Crane, "Crane(Clone)", "Lift the load onto the target"},
         {Mode::SteerLoader, "loader(Clone)", "Steer to the stones and scoop them"},
         {Mode::SteerExcavator, "Excavator(Clone)", "Steer to the pit and dig"},
-        {Mode::HouseConstruction, "Truck(Clone)", "Bring the excavator to the plot"},
+        {Mode::HouseConstruction, "Truck(Clone)", "Walk to the truck, park it in the bay by the plot and unload the excavator"},
         {Mode::RoadConstruction, "Truck(Clone)", ""},
         {Mode::Stunt, "StuntTruck(Clone)", ""},
     };
