@@ -77,7 +77,7 @@ LEVELS = {
              say="Carry the 4 pallets of roof tiles to the house"),
     14: dict(machine="walk", stage=3, walk=(0, 8), finish=(0, 14),
              inspect=[(-15, 16), (-10, 33), (10, 33), (10, 16)],
-             say="Check the walls before the roof goes on: walk to each corner marker in turn, then back to the sign"),
+             say="Check the walls: walk to each corner marker in turn, then through the gate"),
     15: dict(machine="crane", stage=3, spawn_z=6,
              loads=[((-8, 12), (-9.5, 0, 24)), ((8, 12), (9.5, 0, 24))], look="TrussLoad",
              say="Lift the 2 roof trusses beside the house"),
