@@ -169,7 +169,7 @@ private:
                              v->position().x, v->position().z, static_cast<double>(p.elapsed()));
             p.Now(job + "get behind it");
             if (!drive.DriveTo(at - dir * 4.5f, 1.0f, 60)) {
-                drive.BackUp(2);
+                drive.BackUp(0.8f);
                 if (!drive.DriveTo(at - dir * 4.5f, 1.5f, 60)) return drive.Stuck(job + "get behind it");
             }
             p.Now(job + "face it");
@@ -193,7 +193,7 @@ private:
                 drive.Toward(aim, 2.0f);
             }
             drive.Halt();
-            drive.BackUp(2);
+            drive.BackUp(0.8f);  // clear of the heap, not across the yard: this machine is quick
         }
         return LevelPlayed(p);
     }
