@@ -197,12 +197,13 @@ def clear_job(row, name, children):
     heaps = row["clear"]["heaps"]
     for hx, hz in heaps:
         assert abs(hx - cx) < w / 2 - 1 and abs(hz - cz) < d / 2 - 1, f"heap {hx, hz} is not on the marked ground"
-    complete = [active(f"/{name}/Yard/Lines", False), manager("complete_call")]
+    complete = [active(f"/{name}/Yard/Lines", False), active("/YardCount", False), manager("complete_call")]
     lines = [((0, -d / 2), (w, 0.25)), ((0, d / 2), (w, 0.25)), ((-w / 2, 0), (0.25, d)), ((w / 2, 0), (0.25, d))]
     children.append({"name": "Yard", "transform": pos(cx, 0, cz),
                      "components": {"BoxCollider": {"isTrigger": True, "size": [w, 2, d], "center": [0, 1, 0]},
                                     "AreaClearance": {"Heaps": [f"../Heap{i}" for i in range(1, len(heaps) + 1)],
-                                                      "onCleared": complete, "passLayer": WORKER_LAYER}},
+                                                      "onCleared": complete, "passLayer": WORKER_LAYER,
+                                                      "Count": "/YardCount/Panel/Text"}},
                      "children": [{"name": "Lines", "children": [
                          {"template": "Marking", "name": f"Line{i}",
                           "transform": {"position": [x, 0.01, z], "scale": [sx, 0.02, sz]}}
@@ -339,9 +340,24 @@ def level(number, row):
     root = {"template": "LevelData", "name": name,
             "overrides": {"levelData": flags, "/SpawnPoint": {"transform": pos(*spawn)}},
             "children": children}
+    roots = [root]
+    if "clear" in row:
+        # How many heaps are still on the marked ground, under the goal and below the game's panels;
+        # it takes no touches.
+        roots.append({"name": "YardCount",
+                      "components": {"RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                     "Canvas": {"sortingOrder": -1}},
+                      "children": [{"name": "Panel",
+                                    "components": {"RectTransform": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                                                                     "anchoredPosition": [0, -200], "sizeDelta": [320, 50]},
+                                                   "Image": {"color": "#1C262BB0", "raycastTarget": False}},
+                                    "children": [{"template": "UiLabel", "name": "Text",
+                                                  "overrides": {"RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                                                  "sizeDelta": [0, 0]},
+                                                                "Text": {"text": "", "fontSize": 26}}}]}]})
     head = (f"// House construction, level {number}: {row['say'][0].lower()}{row['say'][1:]}. "
             "Written by tools/make_house_levels.py from its level table.\n")
-    return name, head + json.dumps({"objects": [root]}, indent=1) + "\n"
+    return name, head + json.dumps({"objects": roots}, indent=1) + "\n"
 
 
 # Levels 1 and 2, written by hand, in the countdown table all the same.

@@ -43,7 +43,7 @@ void AreaClearance::FixedUpdate() {
     const int n = HeapsInside();
     if (n != left) {
         left = n;
-        if (Text* t = Count.get()) t->text = "Heaps on the plot: " + std::to_string(n);
+        if (Text* t = Count.get()) t->text = "Heaps left: " + std::to_string(n);
     }
     if (n > 0) return;
     cleared = true;

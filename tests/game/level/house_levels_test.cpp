@@ -49,6 +49,8 @@ TEST_F(HouseLevel, ThreeCompletesOnlyWhenTheLastHeapIsOffTheMarkedGround) {
     Put(yard->Heaps[2].get(), c + Vector3(11, 0.4f, 0));
     world.Advance(2);
     EXPECT_EQ(yard->left, 1);
+    ASSERT_TRUE(yard->Count);
+    EXPECT_EQ(yard->Count->text, "Heaps left: 1");
     EXPECT_FALSE(Completed());
     Put(yard->Heaps[1].get(), c + Vector3(0, 0.4f, -3.3f));  // on the edge line is not off
     world.Advance(0.5f);
