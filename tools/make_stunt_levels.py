@@ -26,7 +26,7 @@ COURSES = [
     # points, lane width, items by leg, instruction
     ([(0, 30), (-12, 55), (0, 80)], 12, {}, "Drive through the gates to the finish"),
     ([(0, 40), (25, 75)], 11, {}, "Follow the cones to the finish"),
-    ([(0, 90)], 11, {0: [("ramp", 30, "stunt1")]}, "Jump the ramp and spin in the air"),
+    ([(0, 60), (20, 95)], 11, {0: [("ramp", 30, "stunt1")]}, "Jump the ramp and spin in the air, then take the bend"),
     ([(0, 50), (-30, 85), (-30, 135)], 10, {2: [("ramp", 12, "stunt2")]}, "Round the bend, then jump"),
     ([(0, 70), (30, 100), (30, 150)], 10, {0: [("traffic", 35, 2, 6)], 2: [("ramp", 10, "stunt1")]},
      "Mind the traffic, then jump"),
