@@ -68,7 +68,8 @@ public:
         const int level = p.level().level;
         // (The house finale shows its panel after a look at the finished house.)
         return p.Step("level complete", 10, [&] {
-            return p.Active("/Canvas/Completepanel") && PlayerPrefs::GetInt(LevelsPlayedKey(p.level())) >= level;
+            return p.Active("/Canvas/Completepanel") &&
+                   PlayerPrefs::GetInt(LevelsPlayedKey(p.level())) >= level;
         });
     }
 

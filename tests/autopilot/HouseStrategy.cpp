@@ -59,7 +59,8 @@ public:
                 for (int i = 1;; ++i) {
                     GameObject* point = p.Find("/" + p.level().Name() + "/Point" + std::to_string(i));
                     if (!point) break;
-                    if (!p.Step("point " + std::to_string(i) + " shows", 2, [&] { return point->activeInHierarchy(); }))
+                    if (!p.Step("point " + std::to_string(i) + " shows", 2,
+                                [&] { return point->activeInHierarchy(); }))
                         return false;
                     if (!Walk(p, *l.Playerthird->transform(), point->transform()->position(),
                               [&] { return !point->activeInHierarchy(); }))
@@ -83,7 +84,8 @@ public:
         if (l.Forklift == 1) return MakeForkliftStrategy()->Play(p);
         if (l.loader == 1 && l.stoncountr)
             return MakeLoaderStrategy(std::string(game::tags::newstones), Trenches)->Play(p);
-        if (auto* yard = l.gameObject()->GetComponentInChildren<game::AreaClearance>(true)) return Clear(p, *yard);
+        if (auto* yard = l.gameObject()->GetComponentInChildren<game::AreaClearance>(true))
+            return Clear(p, *yard);
         if (auto* bay = l.gameObject()->GetComponentInChildren<game::UnloadBay>(true); bay && l.Truck == 1)
             return DriveToBay(p, *gm, l, *bay);
         // A truck, or a loader levelling the way to the plot: drive to the zone that ends the level.
@@ -126,7 +128,8 @@ private:
         const int level = p.level().level;
         // As the player sees it: the completion panel, and the level counted.
         return p.Step("level complete", 6, [&] {
-            return p.Active("/Canvas/Completepanel") && PlayerPrefs::GetInt(LevelsPlayedKey(p.level())) >= level;
+            return p.Active("/Canvas/Completepanel") &&
+                   PlayerPrefs::GetInt(LevelsPlayedKey(p.level())) >= level;
         });
     }
 
@@ -165,8 +168,8 @@ private:
             dir.y = 0;
             dir = dir.normalized();
             if (std::getenv("AUTOPILOT_TRACE"))
-                std::fprintf(stderr, "%sat %.1f %.1f, machine at %.1f %.1f, %.0f s\n", job.c_str(), at.x, at.z,
-                             v->position().x, v->position().z, static_cast<double>(p.elapsed()));
+                std::fprintf(stderr, "%sat %.1f %.1f, machine at %.1f %.1f, %.0f s\n", job.c_str(), at.x,
+                             at.z, v->position().x, v->position().z, static_cast<double>(p.elapsed()));
             p.Now(job + "get behind it");
             if (!drive.DriveTo(at - dir * 4.5f, 1.0f, 60)) {
                 drive.BackUp(0.8f);
@@ -229,7 +232,8 @@ private:
                 rel.y = 0;
                 const float s = rel.x * fwd.x + rel.z * fwd.z;
                 if (s >= -0.3f || unload()) break;
-                drive.Toward(b->position() + fwd * std::min(s + 7.0f, 2.0f) - v->position(), s < -6 ? 3.0f : 1.2f);
+                drive.Toward(b->position() + fwd * std::min(s + 7.0f, 2.0f) - v->position(),
+                             s < -6 ? 3.0f : 1.2f);
             }
             drive.Halt();
             if (drive.Pause(2) && unload()) break;

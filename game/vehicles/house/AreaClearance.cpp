@@ -34,7 +34,8 @@ bool AreaClearance::Inside(Vector3 world) const {
 int AreaClearance::HeapsInside() const {
     int n = 0;
     for (const auto& h : Heaps)
-        if (const GameObject* g = h.get(); g && g->activeInHierarchy() && Inside(g->transform()->position())) ++n;
+        if (const GameObject* g = h.get(); g && g->activeInHierarchy() && Inside(g->transform()->position()))
+            ++n;
     return n;
 }
 

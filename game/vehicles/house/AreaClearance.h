@@ -10,7 +10,7 @@ class AreaClearance : public engine::Behaviour {
     CSIM_CLASS(AreaClearance, engine::Behaviour)
 public:
     std::vector<engine::Ref<engine::GameObject>> Heaps;
-    float margin = 0.6f;              ///< metres a heap's centre must lie beyond the edge: the heap off, not on it
+    float margin = 0.6f;  ///< metres a heap's centre must lie beyond the edge: the heap off, not on it
     engine::Ref<engine::Text> Count;  ///< "Heaps left: n", when set
     engine::Event onCleared;
     /// Bodies on this layer pass through the heaps (the worker on foot), so only a machine moves

@@ -31,7 +31,8 @@ bool UnloadBay::Parked(GameObject& truck) const {
     if (auto* box = GetComponent<BoxCollider>()) {
         const Vector3 local = bay->InverseTransformPoint(t->position()) - box->center();
         const Vector3 half = box->size() * 0.5f;
-        if (std::fabs(local.x) > half.x - edgeMargin || std::fabs(local.z) > half.z - edgeMargin) return false;
+        if (std::fabs(local.x) > half.x - edgeMargin || std::fabs(local.z) > half.z - edgeMargin)
+            return false;
     }
     const Rigidbody* rb = truck.GetComponent<Rigidbody>();
     return !rb || rb->velocity().magnitude() <= stoppedSpeed;

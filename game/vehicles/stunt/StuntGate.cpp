@@ -20,7 +20,8 @@ bool StuntGate::Counts(Collider* other) const {
     GameObject* body = rb ? rb->gameObject() : other->gameObject();
     auto* truck = body->GetComponent<VehicleController>();
     // The player's vehicle, or the worker on foot (who carries the player's trigger handler).
-    const bool player = body->CompareTag(tags::Player) ? truck != nullptr : body->GetComponent<PlayerScript>() != nullptr;
+    const bool player =
+        body->CompareTag(tags::Player) ? truck != nullptr : body->GetComponent<PlayerScript>() != nullptr;
     if (!player) return false;
     if (body->transform()->position().y < transform()->position().y + minHeight) return false;
     if (airborne) {

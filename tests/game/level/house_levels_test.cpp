@@ -42,7 +42,8 @@ TEST_F(HouseLevel, ThreeCompletesOnlyWhenTheLastHeapIsOffTheMarkedGround) {
     EXPECT_FALSE(Completed());
     EXPECT_EQ(yard->left, 3);
     // The worker walks through the heaps: only a machine moves them.
-    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(yard->Heaps[0]->layer(), gm().ls->Playerthird->layer()));
+    EXPECT_TRUE(
+        engine::Physics::GetIgnoreLayerCollision(yard->Heaps[0]->layer(), gm().ls->Playerthird->layer()));
     const Vector3 c = yard->transform()->position();
     Put(yard->Heaps[0].get(), c + Vector3(-11, 0.4f, 0));
     Put(yard->Heaps[1].get(), c + Vector3(0, 0.4f, 0.5f));  // pushed about, still on it
@@ -95,7 +96,8 @@ TEST_F(HouseLevel, FourteenFinishesOnlyAfterEveryPointInOrder) {
     Put(worker, finish->transform()->position());
     Put(worker, At("/mode8lvl14/Point3")->transform()->position());  // not yet its turn
     EXPECT_FALSE(At("/mode8lvl14/Point3")->GetComponent<StuntGate>()->passed);
-    for (int i = 1; i <= 4; ++i) Put(worker, At("/mode8lvl14/Point" + std::to_string(i))->transform()->position());
+    for (int i = 1; i <= 4; ++i)
+        Put(worker, At("/mode8lvl14/Point" + std::to_string(i))->transform()->position());
     EXPECT_TRUE(finish->activeSelf());
     EXPECT_FALSE(Completed());
     Put(worker, finish->transform()->position() + Vector3(0, 0.2f, 0));
