@@ -3,6 +3,8 @@
 
 namespace game {
 
+class PlayerScript;
+
 class GamanagerScript;
 class RoadDrill;
 
@@ -15,7 +17,7 @@ class DrillScript : public engine::Behaviour {
 public:
     engine::Ref<RoadDrill> RD;
     engine::Ref<engine::Animator> drillAnimator;
-    engine::Ref<engine::Behaviour> PS;  ///< PlayerScript: its `Drill` audio source is the drill sound
+    engine::Ref<PlayerScript> PS;  ///< its `Drill` audio source is the drill sound
     engine::Ref<GamanagerScript> GM;
     /// The drill's head bites when it is at or below this world height (the road is at 0).
     float biteHeight = 0.35f;
