@@ -53,6 +53,9 @@ public:
     StepResult Press(std::string_view path);
     StepResult Release(std::string_view path);
     StepResult Slide(std::string_view path, float value);
+    /// Passes when `press` (or, for a slider, `slide`) on PATH would reach the control now: shown,
+    /// interactable and on top where a finger would touch it. Nothing is pressed.
+    StepResult Reachable(std::string_view path);
     /// Fails on a key name the keyboard, the window or a controller does not have.
     StepResult Key(std::string_view name, bool down);
     StepResult Axis(std::string_view name, float value);
