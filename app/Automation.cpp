@@ -318,7 +318,9 @@ StepResult Automation::ExpectActive(std::string_view path, bool active) {
     GameObject* go = Resolve(path);
     if (!go) return StepResult::Fail("no object at " + std::string(path));
     if (go->activeInHierarchy() == active) return StepResult::Pass();
-    std::string why = go->activeSelf() ? " (its own flag is on, a parent is inactive)" : "";
+    std::string why = go->activeInHierarchy() ? " (it and every parent are active)"
+                      : go->activeSelf()      ? " (its own flag is on, a parent is inactive)"
+                                              : " (its own flag is off)";
     return StepResult::Fail(std::string(path) + ": expected active " + (active ? "true" : "false") +
                             ", found " + (go->activeInHierarchy() ? "true" : "false") + why);
 }
@@ -668,14 +670,22 @@ int Automation::RunScriptText(std::string_view text, std::string_view fileName, 
         out << fileName << ": the script is saved as UTF-16; save it as UTF-8\n";
         return 1;
     }
-    std::istringstream in{std::string(text)};
-    std::string line;
     int number = 0;
     int commands = 0;
-    while (std::getline(in, line)) {
+    // A line ends at LF, CRLF or a lone CR, whichever editor wrote the file.
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(at, end - at);
+        at = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
         ++number;
+        if (line.size() > kMaxLineBytes) {
+            out << fileName << ":" << number << ": " << Printable(line.substr(0, 80)) << "...\n  the line is "
+                << line.size() << " bytes long; a script line has at most " << kMaxLineBytes / 1024 << " KB\n";
+            return 1;
+        }
         StepResult r;
-        if (line.find('\0') != std::string::npos)
+        if (line.find('\0') != std::string_view::npos)
             r = StepResult::Fail("the line holds a NUL byte (is the file binary or not UTF-8?)");
         else
             r = RunLine(line);
@@ -708,13 +718,25 @@ int Automation::RunScript(const std::filesystem::path& file, std::ostream& out) 
             << (std::filesystem::exists(file, ec) ? "no permission" : "no such file") << ")\n";
         return 1;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
+    // Read in pieces up to the limit, so a huge file or an endless device is refused, not swallowed.
+    const auto tooLarge = [&] {
+        out << file.string() << ": the script is larger than " << kMaxScriptBytes / (1024 * 1024)
+            << " MB; split it\n";
+        return 1;
+    };
+    if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) > kMaxScriptBytes)
+        return tooLarge();
+    std::string text;
+    char piece[1 << 16];
+    while (in.read(piece, sizeof piece).gcount() > 0) {
+        text.append(piece, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) return tooLarge();
+    }
     if (in.bad()) {
         out << file.string() << ": cannot read the script\n";
         return 1;
     }
-    return RunScriptText(buf.str(), file.string(), out);
+    return RunScriptText(text, file.string(), out);
 }
 
 }  // namespace app

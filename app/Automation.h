@@ -39,6 +39,9 @@ public:
     /// Longest `wait` and `frames` a script may ask for: an hour of game time at 60 frames a second.
     static constexpr double kMaxWaitSeconds = 3600;
     static constexpr int kMaxFrames = 216000;
+    /// Largest script file and longest line a script may have.
+    static constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+    static constexpr size_t kMaxLineBytes = size_t{64} << 10;
 
     /// `stepFrame` advances one frame (and draws it in a window); by default it steps the world.
     explicit Automation(engine::World& world, std::function<void()> stepFrame = {});
