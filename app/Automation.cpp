@@ -233,6 +233,7 @@ StepResult Automation::Wait(float seconds) {
     const double end = world_.time().unscaledTime + seconds - 1e-6;
     while (world_.time().unscaledTime < end) {
         if (world_.quitRequested()) return StepResult::Fail("the game quit during the wait");
+        if (Stopped()) return StepResult::Fail("stopped during the wait");
         stepFrame_();
     }
     return StepResult::Pass();
@@ -246,6 +247,7 @@ StepResult Automation::Frames(int n) {
         if (world_.quitRequested())
             return StepResult::Fail("the game quit after " + std::to_string(i) + " of " + std::to_string(n) +
                                     " frames");
+        if (Stopped()) return StepResult::Fail("stopped after " + std::to_string(i) + " of " + std::to_string(n) + " frames");
         stepFrame_();
     }
     return StepResult::Pass();
@@ -679,6 +681,10 @@ int Automation::RunScriptText(std::string_view text, std::string_view fileName, 
         const std::string_view line = text.substr(at, end - at);
         at = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
         ++number;
+        if (Stopped()) {
+            out << fileName << ":" << number << ": stopped before this line; the rest of the script did not run\n";
+            return 0;
+        }
         if (line.size() > kMaxLineBytes) {
             out << fileName << ":" << number << ": " << Printable(line.substr(0, 80)) << "...\n  the line is "
                 << line.size() << " bytes long; a script line has at most " << kMaxLineBytes / 1024 << " KB\n";
@@ -689,6 +695,11 @@ int Automation::RunScriptText(std::string_view text, std::string_view fileName, 
             r = StepResult::Fail("the line holds a NUL byte (is the file binary or not UTF-8?)");
         else
             r = RunLine(line);
+        if (!r.ok && Stopped()) {
+            out << fileName << ":" << number << ": " << Printable(line) << "\n  " << PrintableLines(r.message)
+                << "; the rest of the script did not run\n";
+            return 0;
+        }
         if (!r.ok) {
             out << fileName << ":" << number << ": " << Printable(line) << "\n  " << PrintableLines(r.message)
                 << "\n";

@@ -47,6 +47,9 @@ public:
     explicit Automation(engine::World& world, std::function<void()> stepFrame = {});
 
     engine::World& world() { return world_; }
+    /// Asked between frames; once it answers true, waits end, no further line runs and RunScript
+    /// reports where the script was stopped (status 0: the user asked for the stop).
+    void SetStopCheck(std::function<bool()> stop) { stopCheck_ = std::move(stop); }
 
     StepResult Wait(float seconds);
     StepResult Frames(int n);
@@ -133,6 +136,8 @@ private:
     engine::World& world_;
     std::function<void()> stepFrame_;
     std::string quitAfter_;  ///< the line after which the game quit; empty while it runs
+    std::function<bool()> stopCheck_;
+    bool Stopped() const { return stopCheck_ && stopCheck_(); }
 };
 
 /// Splits a script line into words; "quoted text" is one word (\" \\ \n \t escape). Quoted words

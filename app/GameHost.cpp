@@ -1,14 +1,11 @@
 #include "app/GameHost.h"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <system_error>
 #include <thread>
 
 #include "app/Automation.h"
+#include "app/StopSignals.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/DataDir.h"
@@ -20,35 +17,6 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::atomic<bool> g_stopRequested{false};
-
-void RequestStop(int) {
-    g_stopRequested.store(true);
-}
-
-// SIGINT and SIGTERM end a headless run at the next frame, so the store is checkpointed on the way out.
-class StopSignals {
-public:
-    StopSignals() {
-        g_stopRequested.store(false);
-        struct sigaction sa {};
-        sa.sa_handler = RequestStop;
-        sigemptyset(&sa.sa_mask);
-        ::sigaction(SIGINT, &sa, &oldInt_);
-        ::sigaction(SIGTERM, &sa, &oldTerm_);
-    }
-    ~StopSignals() {
-        ::sigaction(SIGINT, &oldInt_, nullptr);
-        ::sigaction(SIGTERM, &oldTerm_, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-private:
-    struct sigaction oldInt_ {
-    }, oldTerm_{};
-};
 
 bool IsContentRoot(const fs::path& dir) {
     std::error_code ec;
@@ -132,33 +100,41 @@ int RunHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     }
     std::unique_ptr<engine::World> world = TryMakeWorld(cl, err);
     if (!world || !LoadStartScene(*world, cl, err)) return 1;
+    // Installed until the checkpoint is done, so a second signal waits for it.
+    StopSignals signals;
     int status = 0;
     if (cl.script) {
         Automation driver(*world);
+        driver.SetStopCheck(&StopSignals::requested);
         status = driver.RunScript(*cl.script, out);
     } else if (cl.frames) {
-        world->RunFrames(*cl.frames);
-        out << "ran " << *cl.frames << " frames; scene '"
+        int frame = 0;
+        for (; frame < *cl.frames && !world->quitRequested() && !StopSignals::requested(); ++frame) world->Step();
+        out << "ran " << frame << " frames; scene '"
             << world->GetSystem<engine::SceneSystem>().activeScene().name << "'\n";
     } else {
         // Played until the game quits or a signal asks it to stop, at the frame rate a player would get
         // rather than as fast as one core allows.
-        StopSignals signals;
         using Clock = std::chrono::steady_clock;
         const auto frame = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(static_cast<double>(world->frameTime())));
         auto next = Clock::now();
-        while (!world->quitRequested() && !g_stopRequested.load()) {
+        while (!world->quitRequested() && !StopSignals::requested()) {
             world->Step();
             next += frame;
             const auto now = Clock::now();
             if (next < now) next = now;  // a slow frame does not make the next ones rush
             std::this_thread::sleep_until(next);
         }
-        if (g_stopRequested.load()) engine::Log().info("stopped by a signal");
     }
     world->prefs().checkpoint();
+    if (StopSignals::requested()) ReportStop(err);
     return status;
+}
+
+void ReportStop(std::ostream& err) {
+    err << "construction-sim: stopped by " << StopSignals::name() << "; settings saved\n";
+    engine::Log().info("stopped by {}", StopSignals::name());
 }
 
 }  // namespace app
