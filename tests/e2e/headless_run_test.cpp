@@ -89,6 +89,7 @@ TEST(CommandLine, RefusesWhatItCannotDo) {
         {{"--device-memory", "0"}, "--device-memory expects a size in MB from 1 to"},
         {{"--device-memory", "99999999"}, "got 99999999"},
         {{"--device-memory", "99999999999"}, "--device-memory expects a whole number"},
+        {{"--headless", "--prefs", ""}, "--prefs expects a file path, got an empty one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
