@@ -462,7 +462,7 @@ public:
         return v.empty() ? fallback : v[0];
     }
     int integer(const char* key, int fallback) {
-        return static_cast<int>(std::lround(number(key, static_cast<float>(fallback))));
+        return Mathf::ToInt(std::round(number(key, static_cast<float>(fallback))));
     }
     Vector3 vec3(const char* key, Vector3 fallback) {
         used_.push_back(key);
