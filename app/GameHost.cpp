@@ -25,6 +25,31 @@ bool IsContentRoot(const fs::path& dir) {
 
 }  // namespace
 
+namespace {
+constexpr int kMenuScene = 1;
+constexpr double kNoticeSeconds = 6;
+constexpr const char* kBackToMenu = "This part of the game could not be loaded. Back to the menu.";
+
+// A scene that does not load is never a dead screen: the player is told and taken to the menu; when
+// the menu itself does not load, the game cannot go on and ends with status 1.
+void HandleBrokenScenes(engine::World& world) {
+    engine::World* w = &world;
+    world.GetSystem<engine::SceneSystem>().SetLoadFailedListener(
+        [w](std::string_view scene, int buildIndex, const engine::SceneLoadResult&) {
+            engine::ApplicationService& app = *w->services().app;
+            if (buildIndex == kMenuScene) {
+                engine::Log().error("the menu did not load; the game cannot go on");
+                app.QuitWithError(1);
+                return;
+            }
+            engine::Log().error("scene '{}' did not load; back to the menu", scene);
+            app.ShowNotice(kBackToMenu, w->time().unscaledTime + kNoticeSeconds);
+            w->time().timeScale = 1;  // a pause or a failure panel may have stopped time
+            w->GetSystem<engine::SceneSystem>().RequestLoad(kMenuScene);
+        });
+}
+}  // namespace
+
 fs::path FindContentRoot() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -67,12 +92,19 @@ std::unique_ptr<engine::World> MakeWorld(const CommandLine& cl) {
     const fs::path content = cl.contentRoot ? *cl.contentRoot : FindContentRoot();
     engine::Log().info("content from {}", content.string());
     scenes.SetContentRoot(content);
+    HandleBrokenScenes(*world);
     return world;
 }
 
 bool LoadStartScene(engine::World& world, const CommandLine& cl, std::ostream& err) {
     auto& scenes = world.GetSystem<engine::SceneSystem>();
     engine::SceneLoadResult r = cl.startScene ? scenes.LoadNow(*cl.startScene) : scenes.LoadNow(0);
+    // Past a broken start-up scene the game can still be played from its menu.
+    if (!r.ok && !cl.startScene) {
+        engine::Log().error("the start-up scene did not load; going to the menu");
+        world.services().app->ShowNotice(kBackToMenu, world.time().unscaledTime + kNoticeSeconds);
+        r = scenes.LoadNow(kMenuScene);
+    }
     if (!r.ok) {
         // The scene system has logged every error already; repeat them only where the log is silenced.
         if (engine::Log().should_log(spdlog::level::err))
@@ -129,6 +161,7 @@ int RunHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     }
     world->prefs().checkpoint();
     if (StopSignals::requested()) ReportStop(err);
+    if (status == 0) status = world->services().app->exitStatus();
     return status;
 }
 

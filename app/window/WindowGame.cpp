@@ -211,6 +211,7 @@ int RunWindowed(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     }
     world->prefs().checkpoint();
     if (StopSignals::requested()) ReportStop(err);
+    if (status == 0) status = world->services().app->exitStatus();
     return status;
 }
 

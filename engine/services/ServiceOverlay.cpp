@@ -150,6 +150,13 @@ void AppendServiceOverlay(const Services& services, double seconds, UiDrawList& 
     }
     if (services.review && services.review->dialogShown()) DrawReview(list);
     if (services.busy && services.busy->isShowing()) DrawBusy(list, services.busy->style(), seconds);
+    if (services.app) {
+        if (const std::string notice = services.app->notice(seconds); !notice.empty()) {
+            const Rect r{240, 24, 800, 90};
+            Box(list, r, kDark);
+            Label(list, Inset(r, 12), notice, 26, kWhite, true);
+        }
+    }
 }
 
 bool ServiceOverlayPointerDown(Services& services, Vector2 p) {
