@@ -199,8 +199,8 @@ StepResult Automation::Reachable(std::string_view path) {
     auto* slider = dynamic_cast<Slider*>(s);
     if (!slider) return Aim(s, {}, p, hit, true);
     RectTransform* handle = slider->handleRect.get();
-    const Vector2 grab = handle ? handle->rectReference().center()
-                                : slider->PositionOfNormalized(slider->normalizedValue());
+    const Vector2 grab =
+        handle ? handle->rectReference().center() : slider->PositionOfNormalized(slider->normalizedValue());
     return Aim(s, grab, p, hit, false);
 }
 

@@ -141,7 +141,8 @@ int RunHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         status = driver.RunScript(*cl.script, out);
     } else if (cl.frames) {
         int frame = 0;
-        for (; frame < *cl.frames && !world->quitRequested() && !StopSignals::requested(); ++frame) world->Step();
+        for (; frame < *cl.frames && !world->quitRequested() && !StopSignals::requested(); ++frame)
+            world->Step();
         out << "ran " << frame << " frames; scene '"
             << world->GetSystem<engine::SceneSystem>().activeScene().name << "'\n";
     } else {

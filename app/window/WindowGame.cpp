@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/Automation.h"
-#include "app/StopSignals.h"
 #include "app/GameHost.h"
 #include "app/Recorder.h"
+#include "app/StopSignals.h"
 #include "app/window/AudioOutput.h"
 #include "app/window/MixerAudioHook.h"
 #include "app/window/Window.h"

@@ -95,7 +95,8 @@ void SceneSystem::Process(const Request& r) {
         UnloadNow(r.name);
         return;
     }
-    const SceneLoadResult result = r.kind == Request::LoadByName ? LoadNow(r.name, r.mode) : LoadNow(r.buildIndex, r.mode);
+    const SceneLoadResult result =
+        r.kind == Request::LoadByName ? LoadNow(r.name, r.mode) : LoadNow(r.buildIndex, r.mode);
     if (result.ok || !loadFailed_) return;
     const auto& list = buildList();
     const int index = r.kind == Request::LoadByName ? BuildIndexOf(r.name) : r.buildIndex;

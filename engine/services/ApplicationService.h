@@ -28,7 +28,9 @@ public:
         noticeUntil_ = untilSeconds;
     }
     /// The notice shown at `nowSeconds`; empty when there is none.
-    std::string notice(double nowSeconds) const { return nowSeconds < noticeUntil_ ? notice_ : std::string(); }
+    std::string notice(double nowSeconds) const {
+        return nowSeconds < noticeUntil_ ? notice_ : std::string();
+    }
 
 private:
     int exitStatus_ = 0;

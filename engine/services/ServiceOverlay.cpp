@@ -62,8 +62,7 @@ void DrawFullScreen(UiDrawList& list, const AdsView::FullScreen& f) {
           kDark);
     if (f.format == AdFormat::Rewarded) {
         const std::string line =
-            f.rewardEarned ? "Reward earned"
-                           : "Reward in " + std::to_string(Mathf::CeilToInt(f.secondsLeft));
+            f.rewardEarned ? "Reward earned" : "Reward in " + std::to_string(Mathf::CeilToInt(f.secondsLeft));
         Label(list, {panel.x, panel.y + 320, panel.width, 80}, line, 44, kDark, true);
     }
     const Rect close = AdCloseButtonRect();

@@ -111,8 +111,8 @@ void CraneTutorialScript::skip_Tut() {
         Unlock(*b);
         Show(*b);
     }
-    for (const GO* f : {&standFRWRDfinger, &standDownfing, &rotaterightfinger, &ropeDownFinger, &armbackfinger,
-                        &ropeupfinger, &rightupfinger})
+    for (const GO* f : {&standFRWRDfinger, &standDownfing, &rotaterightfinger, &ropeDownFinger,
+                        &armbackfinger, &ropeupfinger, &rightupfinger})
         Hide(*f);
 }
 

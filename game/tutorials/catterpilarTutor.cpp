@@ -50,7 +50,8 @@ std::optional<float> JointX(Behaviour* joint) {
 
 void catterpilarTutor::skip_Tut() {
     tutorial = false;
-    for (const Ref<GameObject>* hint : {&catArmrotateUp, &catArmrotateDown, &catBktrotateUp, &catBktrotateDown})
+    for (const Ref<GameObject>* hint :
+         {&catArmrotateUp, &catArmrotateDown, &catBktrotateUp, &catBktrotateDown})
         Hide(*hint);
 }
 

@@ -33,12 +33,13 @@ e2e::RunResult Play(const TestDir& dir, const fs::path& content, const std::stri
 TEST(BrokenScene, ALevelThatDoesNotLoadGoesBackToTheMenu) {
     TestDir dir;
     const fs::path content = ContentWithBroken(dir, "Gameplay");
-    const e2e::RunResult r = Play(dir, content,
-                       "set pref int npa 0\nwait 4.1\nexpect scene MainMenu\nclick \"Play\"\n"
-                       "click \"Auto Excavator\"\nclick \"1\"\nclick \"Play\"\n"
-                       "expect active /Canvas/LoadingScrn true\nwait 5.5\n"
-                       // A fresh menu, not the one left behind its loading screen.
-                       "expect scene MainMenu\nexpect active /Canvas/LoadingScrn false\nclick \"Play\"\n");
+    const e2e::RunResult r =
+        Play(dir, content,
+             "set pref int npa 0\nwait 4.1\nexpect scene MainMenu\nclick \"Play\"\n"
+             "click \"Auto Excavator\"\nclick \"1\"\nclick \"Play\"\n"
+             "expect active /Canvas/LoadingScrn true\nwait 5.5\n"
+             // A fresh menu, not the one left behind its loading screen.
+             "expect scene MainMenu\nexpect active /Canvas/LoadingScrn false\nclick \"Play\"\n");
     EXPECT_EQ(r.status, 0) << r.output;
 }
 

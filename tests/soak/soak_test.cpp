@@ -4,7 +4,8 @@
 // uncovered control that does anything) for 30 s, and, across menu-level round trips, on an object
 // count that grows. Crashes and sanitizer reports end the process, which fails the case.
 //
-// CTest runs a seeded sample: every entry once, for a minute of game time. `scripts/soak [MINUTES] [SEED]` runs this binary with
+// CTest runs a seeded sample: every entry once, for a minute of game time. `scripts/soak [MINUTES] [SEED]`
+// runs this binary with
 // `--soak MINUTES SEED`, which cycles the whole table for as long as asked.
 #include <gtest/gtest.h>
 
@@ -90,7 +91,8 @@ std::vector<Entry> Table() {
     std::vector<std::pair<int, int>> levels;
     for (const auto& f : fs::directory_iterator(fs::path(CSIM_CONTENT_DIR) / "scenes" / "levels")) {
         int m = 0, l = 0;
-        if (std::sscanf(f.path().stem().string().c_str(), "mode%dlvl%d", &m, &l) == 2 && SharedModeOfNumber(m))
+        if (std::sscanf(f.path().stem().string().c_str(), "mode%dlvl%d", &m, &l) == 2 &&
+            SharedModeOfNumber(m))
             levels.emplace_back(m, l);
     }
     std::sort(levels.begin(), levels.end());
@@ -99,13 +101,16 @@ std::vector<Entry> Table() {
     t.push_back({"freeroam", "Gameplay", {{"FreeRoamMode", 1}, {"FirstTimePlaying", 2}}});
     for (auto [m, l] : levels) t.push_back(LevelEntry(m, l));
     for (int i = 1; i <= 7; ++i)
-        t.push_back({"school" + std::to_string(i), "mode10DrivingSchool",
+        t.push_back({"school" + std::to_string(i),
+                     "mode10DrivingSchool",
                      {{"DrivingLevel", i}, {"DrivingLevelPlayed", i - 1}}});
     for (int i = 1; i <= 5; ++i)
-        t.push_back({"licence" + std::to_string(i), "CraneLicenseMode",
+        t.push_back({"licence" + std::to_string(i),
+                     "CraneLicenseMode",
                      {{"CraneLicenseLevel", i}, {"CraneLicenseLevelPlayed", i - 1}}});
     for (int i = 1; i <= 8; ++i)
-        t.push_back({"puzzle" + std::to_string(i), "PuzzleMode",
+        t.push_back({"puzzle" + std::to_string(i),
+                     "PuzzleMode",
                      {{"PuzzleLevelSelected", i}, {"PuzzleLevelUnlocked", i}}});
     return t;
 }
@@ -175,7 +180,7 @@ struct Held {
 struct Outcome {
     bool ok = true;
     std::string failure;
-    std::string script;  ///< where the replay was written, on failure
+    std::string script;              ///< where the replay was written, on failure
     std::vector<std::string> known;  ///< known findings met on the way (they do not end the run)
     long frames = 0;
 };
@@ -223,7 +228,9 @@ public:
                 }
         }
         out.frames = frames_;
-        if (std::getenv("SOAK_DEBUG")) std::cerr << entry_.name << ": " << frames_ << " frames, " << lines_.size() << " lines, " << WriteScript("the end") << "\n";
+        if (std::getenv("SOAK_DEBUG"))
+            std::cerr << entry_.name << ": " << frames_ << " frames, " << lines_.size() << " lines, "
+                      << WriteScript("the end") << "\n";
         return out;
     }
 
@@ -342,8 +349,8 @@ private:
             if (!Holding("key " + key + " up") && Act("key " + key + " down"))
                 held_.push_back({frames_ + HoldFrames(), "key " + key + " up"});
         } else if (roll < 0.88f) {  // the controller
-            const std::vector<std::string> axes = {"LeftX", "LeftY", "RightX", "RightY", "TriggerLeft",
-                                                   "TriggerRight"};
+            const std::vector<std::string> axes = {"LeftX",  "LeftY",       "RightX",
+                                                   "RightY", "TriggerLeft", "TriggerRight"};
             const std::string axis = Pick(axes);
             const bool trigger = axis.rfind("Trigger", 0) == 0;
             char v[32];
@@ -389,6 +396,10 @@ constexpr size_t kSampleStride = 1;
 constexpr float kSampleSeconds = 60;
 constexpr int kRoundTrips = 50;
 #endif
+
+void PrintTo(const Sample& s, std::ostream* os) {
+    *os << s.entry << " seed " << s.seed;
+}
 
 std::vector<Sample> SampleCases() {
     std::vector<Sample> out;
@@ -460,15 +471,17 @@ TEST(Soak, MenuLevelRoundTripsKeepTheObjectCount) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::string(argv[1]) == "--soak") {
         const double minutes = argc >= 3 ? std::atof(argv[2]) : 10;
-        uint64_t seed = argc >= 4 ? std::strtoull(argv[3], nullptr, 10)
-                                  : static_cast<uint64_t>(std::random_device{}());
-        const float seconds = std::getenv("SOAK_SECONDS") ? static_cast<float>(std::atof(std::getenv("SOAK_SECONDS"))) : 60;
+        uint64_t seed =
+            argc >= 4 ? std::strtoull(argv[3], nullptr, 10) : static_cast<uint64_t>(std::random_device{}());
+        const float seconds =
+            std::getenv("SOAK_SECONDS") ? static_cast<float>(std::atof(std::getenv("SOAK_SECONDS"))) : 60;
         engine::SetLogLevel(std::getenv("SOAK_LOG") ? std::getenv("SOAK_LOG") : "error");
         std::vector<Entry> table = Table();
         // SOAK_ENTRIES="mode4lvl8 menu" keeps to those entries.
         if (const char* only = std::getenv("SOAK_ENTRIES"); only && *only) {
             const std::string wanted = std::string(" ") + only + " ";
-            std::erase_if(table, [&](const Entry& e) { return wanted.find(" " + e.name + " ") == std::string::npos; });
+            std::erase_if(
+                table, [&](const Entry& e) { return wanted.find(" " + e.name + " ") == std::string::npos; });
             if (table.empty()) {
                 std::cerr << "soak: no entry of SOAK_ENTRIES is in the table\n";
                 return 2;
@@ -489,7 +502,8 @@ int main(int argc, char** argv) {
             SoakRun run(e, seed);
             const Outcome out = run.Play(seconds);
             ++runs;
-            for (const std::string& k : out.known) std::cout << "  known finding " << e.name << " seed " << seed << ": " << k << "\n";
+            for (const std::string& k : out.known)
+                std::cout << "  known finding " << e.name << " seed " << seed << ": " << k << "\n";
             if (out.ok) {
                 std::cout << "  ok   " << e.name << " seed " << seed << " (" << out.frames << " frames)\n";
             } else if (Known(e.name, out.failure)) {

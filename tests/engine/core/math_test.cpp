@@ -46,8 +46,8 @@ TEST(Mathf, FloatsBecomeIntsInRange) {
     const struct {
         double in;
         int out;
-    } cases[] = {{2.9, 2},          {-2.9, -2}, {3e9, INT_MAX}, {-3e9, INT_MIN}, {1e39, INT_MAX},
-                 {std::nan(""), 0}, {-1e300, INT_MIN}};
+    } cases[] = {{2.9, 2},        {-2.9, -2},        {3e9, INT_MAX},   {-3e9, INT_MIN},
+                 {1e39, INT_MAX}, {std::nan(""), 0}, {-1e300, INT_MIN}};
     for (auto c : cases) EXPECT_EQ(Mathf::ToInt(c.in), c.out) << c.in;
     EXPECT_EQ(Mathf::FloorToInt(std::numeric_limits<float>::infinity()), INT_MAX);
     EXPECT_EQ(Mathf::CeilToInt(-std::numeric_limits<float>::infinity()), INT_MIN);
