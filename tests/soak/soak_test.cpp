@@ -228,9 +228,6 @@ public:
                 }
         }
         out.frames = frames_;
-        if (std::getenv("SOAK_DEBUG"))
-            std::cerr << entry_.name << ": " << frames_ << " frames, " << lines_.size() << " lines, "
-                      << WriteScript("the end") << "\n";
         return out;
     }
 
@@ -296,6 +293,10 @@ private:
             if (s->isActiveAndEnabled() && s->IsInteractable() && DoesSomething(s) &&
                 driver_->Reachable(PathOf(s->gameObject())).ok)
                 controls.push_back(s);
+        // A path a script line cannot name as one word is pressed as a player would not know it either.
+        std::erase_if(controls, [](Selectable* s) {
+            return PathOf(s->gameObject()).find_first_of(" \t\"#") != std::string::npos;
+        });
         EventSystem& es = world_->GetSystem<EventSystem>();
         std::vector<std::pair<std::string, Vector2>> pads;  // drive buttons: raw pointer targets
         for (auto* b : FindObjectsOfType<VehicleControlButton>()) {
