@@ -293,7 +293,7 @@ private:
             if (s->isActiveAndEnabled() && s->IsInteractable() && DoesSomething(s) &&
                 driver_->Reachable(PathOf(s->gameObject())).ok)
                 controls.push_back(s);
-        // A path a script line cannot name as one word is pressed as a player would not know it either.
+        // A path a script line cannot hold as one word (a space, a quote, a #) is left out; no control has one.
         std::erase_if(controls, [](Selectable* s) {
             return PathOf(s->gameObject()).find_first_of(" \t\"#") != std::string::npos;
         });
