@@ -293,7 +293,8 @@ private:
             if (s->isActiveAndEnabled() && s->IsInteractable() && DoesSomething(s) &&
                 driver_->Reachable(PathOf(s->gameObject())).ok)
                 controls.push_back(s);
-        // A path a script line cannot hold as one word (a space, a quote, a #) is left out; no control has one.
+        // A path a script line cannot hold as one word (a space, a quote, a #) is left out; no control has
+        // one.
         std::erase_if(controls, [](Selectable* s) {
             return PathOf(s->gameObject()).find_first_of(" \t\"#") != std::string::npos;
         });
