@@ -151,9 +151,9 @@ void AppendServiceOverlay(const Services& services, double seconds, UiDrawList& 
     if (services.busy && services.busy->isShowing()) DrawBusy(list, services.busy->style(), seconds);
     if (services.app) {
         if (const std::string notice = services.app->notice(seconds); !notice.empty()) {
-            const Rect r{240, 24, 800, 90};
+            const Rect r{240, 172, 800, 64};  // below the banners and the menu title
             Box(list, r, kDark);
-            Label(list, Inset(r, 12), notice, 26, kWhite, true);
+            Label(list, Inset(r, 8), notice, 26, kWhite, true);
         }
     }
 }
