@@ -16,33 +16,6 @@ std::map<int, StrategyFactory>& Registry() {
     return r;
 }
 
-game::Mode ModeOfNumber(int m) {
-    switch (m) {
-        case 1:
-            return game::Mode::AutoExcavator;
-        case 2:
-            return game::Mode::ManualExcavator;
-        case 3:
-            return game::Mode::Forklift;
-        case 4:
-            return game::Mode::Loader;
-        case 5:
-            return game::Mode::Crane;
-        case 6:
-            return game::Mode::SteerLoader;
-        case 7:
-            return game::Mode::SteerExcavator;
-        case 8:
-            return game::Mode::HouseConstruction;
-        case 11:
-            return game::Mode::RoadConstruction;
-        case 12:
-            return game::Mode::Stunt;
-        default:
-            return game::Mode::AutoExcavator;
-    }
-}
-
 std::string Seconds(float s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f s", static_cast<double>(s));
@@ -52,7 +25,8 @@ std::string Seconds(float s) {
 }  // namespace
 
 std::string LevelsPlayedKey(const Level& level) {
-    return std::string(game::ModeOf(ModeOfNumber(level.modeNumber)).levelsPlayedKey);
+    const std::optional<game::Mode> mode = game::ModeNumbered(level.modeNumber);
+    return mode ? std::string(game::ModeOf(*mode).levelsPlayedKey) : std::string();
 }
 
 bool RegisterStrategy(int modeNumber, StrategyFactory factory) {
@@ -117,7 +91,12 @@ Outcome PlayLevel(Level level, float budgetSeconds) {
     engine::World* world = game.world.get();
     app::Automation driver(*world);
     // What the menu writes when the player launches the level.
-    const game::Mode mode = ModeOfNumber(level.modeNumber);
+    const std::optional<game::Mode> numbered = game::ModeNumbered(level.modeNumber);
+    if (!numbered) {
+        out.message = level.Name() + ": no mode has the number " + std::to_string(level.modeNumber);
+        return out;
+    }
+    const game::Mode mode = *numbered;
     driver.SetPrefInt("ConstructionMode", 0);
     driver.SetPrefInt("RoadConstructionMode", 0);
     for (game::Mode m : game::SharedSceneModes())
