@@ -23,9 +23,6 @@ bool IsContentRoot(const fs::path& dir) {
     return fs::is_directory(dir / "scenes", ec);
 }
 
-}  // namespace
-
-namespace {
 constexpr int kMenuScene = 1;
 constexpr double kNoticeSeconds = 6;
 constexpr const char* kBackToMenu = "This part of the game could not be loaded. Back to the menu.";
@@ -130,10 +127,10 @@ int RunHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         err << "construction-sim: --record records play in a window; drop --headless\n";
         return 1;
     }
-    std::unique_ptr<engine::World> world = TryMakeWorld(cl, err);
-    if (!world || !LoadStartScene(*world, cl, err)) return 1;
     // Installed until the checkpoint is done, so a second signal waits for it.
     StopSignals signals;
+    std::unique_ptr<engine::World> world = TryMakeWorld(cl, err);
+    if (!world || !LoadStartScene(*world, cl, err)) return 1;
     int status = 0;
     if (cl.script) {
         Automation driver(*world);
