@@ -1,12 +1,11 @@
 // The soak: random input a player could give, in every level of every mode, the menu, free roam, the
 // lessons and the puzzle. Each action is a driver line, so a failing run is written out as a script
-// that replays it. A run fails on an error in the log, on a player left with no way on (no shown,
-// uncovered control that does anything) for 30 s, and, across menu-level round trips, on an object
+// that replays it. A run fails on a warning or error in the log and on a player left with no way on
+// (no shown, uncovered control that does anything) for 30 s; menu-level round trips fail on an object
 // count that grows. Crashes and sanitizer reports end the process, which fails the case.
 //
-// CTest runs a seeded sample: every entry once, for a minute of game time. `scripts/soak [MINUTES] [SEED]`
-// runs this binary with
-// `--soak MINUTES SEED`, which cycles the whole table for as long as asked.
+// CTest runs a seeded sample: every entry once, for a minute of game time. `scripts/soak MINUTES SEED`
+// runs this binary with `--soak MINUTES SEED`, which cycles the whole table for as long as asked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,70 +47,40 @@ struct Entry {
     std::vector<std::pair<std::string, int>> prefs;
 };
 
-std::optional<game::Mode> SharedModeOfNumber(int m) {
-    switch (m) {
-        case 1:
-            return game::Mode::AutoExcavator;
-        case 2:
-            return game::Mode::ManualExcavator;
-        case 3:
-            return game::Mode::Forklift;
-        case 4:
-            return game::Mode::Loader;
-        case 5:
-            return game::Mode::Crane;
-        case 6:
-            return game::Mode::SteerLoader;
-        case 7:
-            return game::Mode::SteerExcavator;
-        case 8:
-            return game::Mode::HouseConstruction;
-        case 11:
-            return game::Mode::RoadConstruction;
-        case 12:
-            return game::Mode::Stunt;
-        default:
-            return std::nullopt;
-    }
-}
-
-Entry LevelEntry(int modeNumber, int level) {
-    const game::Mode mode = *SharedModeOfNumber(modeNumber);
-    Entry e{"mode" + std::to_string(modeNumber) + "lvl" + std::to_string(level), "Gameplay", {}};
+Entry LevelEntry(const game::ModeInfo& mode, int level) {
+    Entry e{"mode" + std::to_string(mode.number) + "lvl" + std::to_string(level), "Gameplay", {}};
     for (game::Mode m : game::SharedSceneModes())
         if (!game::ModeOf(m).selectionFlag.empty())
-            e.prefs.emplace_back(std::string(game::ModeOf(m).selectionFlag), m == mode ? 1 : 0);
-    e.prefs.emplace_back("ConstrcutionLevels", mode == game::Mode::HouseConstruction ? 1 : 0);
-    e.prefs.emplace_back(std::string(game::ModeOf(mode).levelStartKey), level);
+            e.prefs.emplace_back(std::string(game::ModeOf(m).selectionFlag), m == mode.mode ? 1 : 0);
+    e.prefs.emplace_back("ConstrcutionLevels", mode.mode == game::Mode::HouseConstruction ? 1 : 0);
+    e.prefs.emplace_back(std::string(mode.levelStartKey), level);
     return e;
 }
 
-// Every level scene of the content, then the scenes of their own.
+// The menu first, then every level the modes' lists offer, free roam and the scenes of their own.
 std::vector<Entry> Table() {
-    std::vector<std::pair<int, int>> levels;
-    for (const auto& f : fs::directory_iterator(fs::path(CSIM_CONTENT_DIR) / "scenes" / "levels")) {
-        int m = 0, l = 0;
-        if (std::sscanf(f.path().stem().string().c_str(), "mode%dlvl%d", &m, &l) == 2 &&
-            SharedModeOfNumber(m))
-            levels.emplace_back(m, l);
-    }
-    std::sort(levels.begin(), levels.end());
     std::vector<Entry> t;
     t.push_back({"menu", "Splash", {}});
     t.push_back({"freeroam", "Gameplay", {{"FreeRoamMode", 1}, {"FirstTimePlaying", 2}}});
-    for (auto [m, l] : levels) t.push_back(LevelEntry(m, l));
-    for (int i = 1; i <= 7; ++i)
-        t.push_back({"school" + std::to_string(i),
-                     "mode10DrivingSchool",
-                     {{"DrivingLevel", i}, {"DrivingLevelPlayed", i - 1}}});
-    for (int i = 1; i <= 5; ++i)
-        t.push_back({"licence" + std::to_string(i),
-                     "CraneLicenseMode",
-                     {{"CraneLicenseLevel", i}, {"CraneLicenseLevelPlayed", i - 1}}});
-    for (int i = 1; i <= 8; ++i)
-        t.push_back({"puzzle" + std::to_string(i),
-                     "PuzzleMode",
-                     {{"PuzzleLevelSelected", i}, {"PuzzleLevelUnlocked", i}}});
+    for (const game::ModeInfo& m : game::Modes())
+        if (m.sceneBuildIndex == 2 && m.number > 0)
+            for (int l = 1; l <= m.levelCount; ++l) t.push_back(LevelEntry(m, l));
+    // A lesson or picture is started as its list starts it, with the ones before it played.
+    const struct {
+        game::Mode mode;
+        const char* name;
+        int playedOffset;  ///< what the progress key holds for lesson L: L + offset
+    } own[] = {{game::Mode::DrivingSchool, "school", -1},
+               {game::Mode::CraneLicence, "licence", -1},
+               {game::Mode::Puzzle, "puzzle", 0}};
+    for (const auto& o : own) {
+        const game::ModeInfo& m = game::ModeOf(o.mode);
+        for (int i = 1; i <= m.levelCount; ++i)
+            t.push_back(
+                {o.name + std::to_string(i),
+                 std::string(m.sceneName),
+                 {{std::string(m.levelStartKey), i}, {std::string(m.levelsPlayedKey), i + o.playedOffset}}});
+    }
     return t;
 }
 
