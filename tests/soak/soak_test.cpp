@@ -30,6 +30,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiActions.h"
 #include "engine/vehicle/VehicleDashboardInput.h"
 #include "game/core/Keys.h"
 #include "game/core/Modes.h"
@@ -173,7 +174,7 @@ public:
         double lastWayOn = start;
         size_t logSeen = 0;
         while (world_->time().unscaledTime - start < seconds) {
-            if (world_->quitRequested()) break;  // the player quit from the menu: a way out, not a fault
+            if (world_->quitRequested()) break;  // a way out, not a fault
             ReleaseDue();
             const bool wayOn = Decide();
             const double now = world_->time().unscaledTime;
@@ -262,10 +263,11 @@ private:
             if (s->isActiveAndEnabled() && s->IsInteractable() && DoesSomething(s) &&
                 driver_->Reachable(PathOf(s->gameObject())).ok)
                 controls.push_back(s);
-        // A path a script line cannot hold as one word (a space, a quote, a #) is left out; no control has
-        // one.
+        // Left out: a path a script line cannot hold as one word (a space, a quote, a #; no control has
+        // one), and the menu's Quit, which would end the run with nothing more to soak.
         std::erase_if(controls, [](Selectable* s) {
-            return PathOf(s->gameObject()).find_first_of(" \t\"#") != std::string::npos;
+            return PathOf(s->gameObject()).find_first_of(" \t\"#") != std::string::npos ||
+                   (dynamic_cast<Button*>(s) && LabelOf(s) == "Quit");
         });
         EventSystem& es = world_->GetSystem<EventSystem>();
         std::vector<std::pair<std::string, Vector2>> pads;  // drive buttons: raw pointer targets
