@@ -150,8 +150,9 @@ struct Held {
 struct Outcome {
     bool ok = true;
     std::string failure;
-    std::string script;              ///< where the replay was written, on failure
-    std::vector<std::string> known;  ///< known findings met on the way (they do not end the run)
+    std::string script;               ///< where the replay was written, on failure
+    std::vector<std::string> known;   ///< known findings met on the way (they do not end the run)
+    std::vector<std::string> ending;  ///< where a run that played its time ended, as expect lines
     long frames = 0;
 };
 
@@ -198,20 +199,12 @@ public:
                 }
         }
         out.frames = frames_;
+        out.ending = Ending();
         return out;
     }
 
-    const std::vector<std::string>& lines() const { return lines_; }
-
-private:
-    Outcome Fail(Outcome& out, std::string why) {
-        out.ok = false;
-        out.failure = entry_.name + " (seed " + std::to_string(seed_) + "): " + why;
-        out.script = WriteScript(why);
-        return out;
-    }
-
-    std::string WriteScript(const std::string& why) {
+    /// Writes the run's lines as a script (with `extra` lines after them) and returns its path.
+    std::string WriteScript(const std::string& why, const std::vector<std::string>& extra = {}) {
         const char* dirEnv = std::getenv("SOAK_OUT");
         const fs::path dir = dirEnv && *dirEnv ? fs::path(dirEnv) : fs::temp_directory_path() / "csim-soak";
         std::error_code ec;
@@ -223,7 +216,35 @@ private:
           << "# Replay: construction-sim --headless --prefs NEW_FILE --device-memory 4096 --scene "
           << entry_.scene << " --script THIS_FILE\n";
         for (const std::string& l : lines_) f << l << "\n";
+        for (const std::string& l : extra) f << l << "\n";
         return file.string();
+    }
+
+private:
+    // Where the run ended, as checks: the scene and the first few moving bodies.
+    std::vector<std::string> Ending() const {
+        std::vector<std::string> checks = {"expect scene " +
+                                           world_->GetSystem<SceneSystem>().activeScene().name};
+        for (Rigidbody* rb : FindObjectsOfType<Rigidbody>()) {
+            if (checks.size() > 5) break;
+            const std::string path = PathOf(rb->gameObject());
+            if (path.find_first_of(" \t\"#") != std::string::npos ||
+                world_->FindByPath(path) != rb->gameObject())
+                continue;
+            const Vector3 p = rb->transform()->position();
+            char line[400];
+            std::snprintf(line, sizeof line, "expect position %s %.4f %.4f %.4f 0.01", path.c_str(),
+                          static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z));
+            checks.push_back(line);
+        }
+        return checks;
+    }
+
+    Outcome Fail(Outcome& out, std::string why) {
+        out.ok = false;
+        out.failure = entry_.name + " (seed " + std::to_string(seed_) + "): " + why;
+        out.script = WriteScript(why);
+        return out;
     }
 
     bool Act(const std::string& line) {
@@ -398,6 +419,27 @@ INSTANTIATE_TEST_SUITE_P(Table, SoakSample, ::testing::ValuesIn(SampleCases()),
                          [](const ::testing::TestParamInfo<Sample>& i) {
                              return i.param.entry + "_seed" + std::to_string(i.param.seed);
                          });
+
+// What a failing run writes replays it: its lines, played by the game from a fresh store, end where the
+// run ended.
+TEST(Soak, ARunReplaysAsAScript) {
+    const std::vector<Entry> table = Table();
+    SoakRun run(*FindEntry(table, "mode4lvl3"), 7);
+    const Outcome out = run.Play(20);
+    ASSERT_TRUE(out.ok) << out.failure;
+    ASSERT_GT(out.ending.size(), 1u);
+    const std::string script = run.WriteScript("the check of the replay", out.ending);
+    const fs::path prefs = fs::path(script).replace_extension(".sqlite");
+    fs::remove(prefs);
+    const std::string cmd = std::string(CSIM_BINARY) +
+                            " --headless --log-level off --device-memory 4096 --prefs " + prefs.string() +
+                            " --scene Gameplay --script " + script + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string output;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+    EXPECT_EQ(pclose(p), 0) << output;
+}
 
 // Menu to a level and back, again and again: whatever a round trip leaves behind shows as a count of
 // live objects in the menu that keeps rising.
