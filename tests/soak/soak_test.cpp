@@ -63,7 +63,7 @@ std::vector<Entry> Table() {
     std::vector<Entry> t;
     t.push_back({"menu", "Splash", {}});
     t.push_back({"freeroam", "Gameplay", {{"FreeRoamMode", 1}, {"FirstTimePlaying", 2}}});
-    t.push_back({"freeroam-first", "Gameplay", {{"FreeRoamMode", 1}, {"FirstTimePlaying", 0}}});
+    t.push_back({"freeroamfirst", "Gameplay", {{"FreeRoamMode", 1}, {"FirstTimePlaying", 0}}});
     for (const game::ModeInfo& m : game::Modes())
         if (m.sceneBuildIndex == 2 && m.number > 0)
             for (int l = 1; l <= m.levelCount; ++l) t.push_back(LevelEntry(m, l));
