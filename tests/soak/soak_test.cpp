@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -92,19 +93,14 @@ const Entry* FindEntry(const std::vector<Entry>& table, const std::string& name)
     return nullptr;
 }
 
-// What the soak finds today in other areas of the game, left for their owners. Each is an entry and
-// a fragment of the failure; a match is reported but does not fail the run. Empty it as they are mended.
+// Findings in other areas of the game, left for their owners: an entry and a fragment of the failure.
+// A match is reported but does not fail the run; each goes once it is mended.
 struct KnownFinding {
     const char* entry;
     const char* fragment;
 };
-constexpr KnownFinding kKnownFindings[] = {
-    // The restart of loader level 8 unloads scenes that are not loaded and leaves the player behind
-    // the loading cover.
-    {"mode4lvl8", "no loaded scene 'mode4lvl7'"},
-    {"mode4lvl8", "no loaded scene 'CraneArea'"},
-    {"mode4lvl8", "no way on"},
-};
+// None today; add one as {"mode4lvl8", "no way on"} with a line saying what it is.
+constexpr std::array<KnownFinding, 0> kKnownFindings{};
 
 bool Known(const std::string& entry, const std::string& failure) {
     for (const KnownFinding& k : kKnownFindings)
