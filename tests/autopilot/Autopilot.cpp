@@ -77,6 +77,10 @@ bool Pilot::Wait(const std::string& name, float seconds) {
 }
 
 Outcome PlayLevel(Level level, float budgetSeconds) {
+    return PlayLevel(level, budgetSeconds, {});
+}
+
+Outcome PlayLevel(Level level, float budgetSeconds, const std::function<void(engine::World&)>& started) {
     Outcome out;
     auto it = Registry().find(level.modeNumber);
     if (it == Registry().end()) {
@@ -110,6 +114,7 @@ Outcome PlayLevel(Level level, float budgetSeconds) {
         out.message = level.Name() + ": " + game.error;
         return out;
     }
+    if (started) started(*world);
     Pilot pilot(*world, driver, level);
     std::unique_ptr<Strategy> strategy = it->second();
     const bool played = strategy->Play(pilot);

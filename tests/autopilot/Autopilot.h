@@ -98,5 +98,8 @@ struct Outcome {
 /// Starts the game headless on the level, as the menu launches it, and plays it with the mode's
 /// strategy within `budgetSeconds` of game time.
 Outcome PlayLevel(Level level, float budgetSeconds);
+/// The same, calling `started` once the level's scene is loaded, before the strategy plays
+/// (a benchmark attaches its timing there).
+Outcome PlayLevel(Level level, float budgetSeconds, const std::function<void(engine::World&)>& started);
 
 }  // namespace autopilot
