@@ -36,7 +36,7 @@ const std::vector<ModeLevels>& Table() {
         {11, Range(1, 16), 240},  // road construction
         {12, Range(1, 10), 300},  // stunt
         {5, Range(1, 9), 400},    // crane
-        {8, Range(3, 17), 400},   // house construction, the generated levels
+        {8, Range(1, 17), 400},   // house construction
     };
     return t;
 }
