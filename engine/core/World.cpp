@@ -239,7 +239,7 @@ void World::RunFixedSteps() {
     TimeState& t = time_;
     if (t.timeScale <= 0) return;
     t.fixedAccumulator += t.deltaTime;
-    const int maxSteps = static_cast<int>(std::ceil(t.maximumDeltaTime * t.timeScale / t.fixedDeltaTime)) + 1;
+    const int maxSteps = Mathf::CeilToInt(t.maximumDeltaTime * t.timeScale / t.fixedDeltaTime) + 1;
     int steps = 0;
     while (t.fixedAccumulator >= t.fixedDeltaTime - 1e-7 && steps < maxSteps) {
         t.inFixedStep = true;

@@ -30,7 +30,7 @@ CameraView MakeView(const Camera& cam, const RenderSettings& settings) {
     v.fieldOfViewDeg = cam.fieldOfView;
     v.nearClip = cam.nearClipPlane;
     v.farClip = cam.farClipPlane;
-    v.depth = static_cast<int>(std::lround(cam.depth));
+    v.depth = Mathf::ToInt(std::round(cam.depth));
     v.viewportNormalized = cam.rect();
     v.clearColor =
         cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor;

@@ -41,6 +41,9 @@ inline constexpr int kMaxJsonDepth = 200;
 inline constexpr int kMaxObjectDepth = 64;
 inline constexpr long long kMaxRepeatCount = 10000;
 inline constexpr size_t kMaxObjects = 100000;
+// Values in one content file, and its size; far beyond the game's own content.
+inline constexpr size_t kMaxJsonValues = 4000000;
+inline constexpr size_t kMaxContentBytes = size_t{64} << 20;
 inline constexpr size_t kMaxQuoted = 120;
 
 bool IsObjectProp(std::string_view key);
@@ -57,6 +60,8 @@ std::optional<std::string> WritePlain(FieldKind kind, size_t size, void* addr, c
 Json Substitute(const Json& j, const std::map<std::string, Json>& vars);
 bool ValidName(std::string_view name);
 std::optional<std::filesystem::path> FindJsonFile(const std::filesystem::path& dir, std::string_view name);
+/// Reads at most one byte past `kMaxContentBytes`, so the parse refuses a huge file (or a device
+/// without end) at once.
 std::optional<std::string> ReadFile(const std::filesystem::path& file);
 /// At most `kMaxQuoted` characters of text a message quotes from content.
 std::string Bounded(std::string_view text);

@@ -79,9 +79,13 @@ std::optional<std::filesystem::path> FindJsonFile(const std::filesystem::path& d
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text;
+    char buf[1 << 16];
+    while (text.size() <= kMaxContentBytes && in.read(buf, sizeof buf).gcount() > 0)
+        text.append(buf, static_cast<size_t>(in.gcount()));
+    if (in.bad()) return std::nullopt;
+    if (text.size() > kMaxContentBytes + 1) text.resize(kMaxContentBytes + 1);
+    return text;
 }
 
 std::string Bounded(std::string_view text) {
@@ -101,26 +105,24 @@ struct TooDeep : std::runtime_error {
 // Where the parser is, as "[0].components.Image.color[2]", kept from the parser's events.
 class JsonPosition {
 public:
-    void OnEvent(Json::parse_event_t event, const Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-                frames_.push_back({false, 0, {}});
-                break;
-            case Json::parse_event_t::array_start:
-                frames_.push_back({true, 0, {}});
-                break;
-            case Json::parse_event_t::key:
-                if (!frames_.empty())
-                    frames_.back().key = parsed.is_string() ? parsed.get<std::string>() : "";
-                break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                if (!frames_.empty()) frames_.pop_back();
-                [[fallthrough]];
-            case Json::parse_event_t::value:
-                if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
-                break;
-        }
+    void Open(bool array) { frames_.push_back({array, 0, {}}); }
+    void Key(const std::string& key) {
+        if (!frames_.empty()) frames_.back().key = key;
+    }
+    void Close() {
+        if (!frames_.empty()) frames_.pop_back();
+        Value();
+    }
+    void Value() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    }
+    size_t depth() const { return frames_.size(); }
+    /// In a list of scene objects (a document's root list, its "objects" or an object's "children").
+    bool InObjectList() const {
+        if (frames_.empty() || !frames_.back().array) return false;
+        if (frames_.size() == 1) return true;
+        const std::string& key = frames_[frames_.size() - 2].key;
+        return key == "children" || (frames_.size() == 2 && key == "objects");
     }
     std::string Text() const {
         std::string out;
@@ -142,6 +144,74 @@ private:
     std::vector<Frame> frames_;
 };
 
+// Builds the document as the library's own DOM parser does, checking the limits on the way in, so
+// a hostile file is refused after reading it once (the library's callback parser rescans a parent
+// list after each of its entries: quadratic in a long list).
+class LimitedDomParser {
+public:
+    using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
+    explicit LimitedDomParser(Json& root) : dom_(root) {}
+    const JsonPosition& position() const { return position_; }
+
+    bool null() { return Leaf() && dom_.null(); }
+    bool boolean(bool v) { return Leaf() && dom_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return Leaf() && dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Leaf() && dom_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) {
+        return Leaf() && dom_.number_float(v, s);
+    }
+    bool string(Json::string_t& v) { return Leaf() && dom_.string(v); }
+    bool binary(Json::binary_t& v) { return Leaf() && dom_.binary(v); }
+    bool start_object(std::size_t n) {
+        if (position_.InObjectList() && ++objects_ > kMaxObjects)
+            throw TooDeep("more than " + std::to_string(kMaxObjects) + " objects");
+        Count();
+        position_.Open(false);
+        if (position_.depth() > static_cast<size_t>(kMaxJsonDepth))
+            throw TooDeep("nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return dom_.start_object(n);
+    }
+    bool key(Json::string_t& k) {
+        position_.Key(k);
+        return dom_.key(k);
+    }
+    bool end_object() {
+        position_.Close();
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) {
+        Count();
+        position_.Open(true);
+        if (position_.depth() > static_cast<size_t>(kMaxJsonDepth))
+            throw TooDeep("nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return dom_.start_array(n);
+    }
+    bool end_array() {
+        position_.Close();
+        return dom_.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t at, const std::string& token, const Exception& ex) {
+        return dom_.parse_error(at, token, ex);
+    }
+
+private:
+    void Count() {
+        if (++values_ > kMaxJsonValues)
+            throw TooDeep("more than " + std::to_string(kMaxJsonValues) + " values");
+    }
+    bool Leaf() {
+        Count();
+        position_.Value();
+        return true;
+    }
+
+    Dom dom_;
+    JsonPosition position_;
+    size_t values_ = 0;
+    size_t objects_ = 0;
+};
+
 }  // namespace
 
 std::optional<std::filesystem::path> FindContentJson(const std::filesystem::path& dir,
@@ -157,21 +227,19 @@ bool IsValidContentName(std::string_view name) {
 
 std::optional<Json> SceneBuilder::Parse(std::string_view text, const std::string& displayFile,
                                         std::vector<SceneError>& errors) {
-    JsonPosition position;
+    Json root;
+    LimitedDomParser sax(root);
     auto fail = [&](std::string message) {
         errors.push_back(
-            {SceneErrorKind::MalformedJson, displayFile, {}, position.Text(), std::move(message)});
+            {SceneErrorKind::MalformedJson, displayFile, {}, sax.position().Text(), std::move(message)});
         return std::nullopt;
     };
-    // The parser itself does not recurse, but everything that walks the value later does.
-    Json::parser_callback_t track = [&](int depth, Json::parse_event_t event, Json& parsed) {
-        position.OnEvent(event, parsed);
-        if (depth > kMaxJsonDepth)
-            throw TooDeep("nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-        return true;
-    };
+    if (text.size() > kMaxContentBytes)
+        return fail("the file is larger than " + std::to_string(kMaxContentBytes / (1024 * 1024)) + " MB");
     try {
-        return Json::parse(text.begin(), text.end(), track, true, true);
+        // The parser itself does not recurse, but everything that walks the value later does.
+        Json::sax_parse(text.begin(), text.end(), &sax, nlohmann::detail::input_format_t::json, true, true);
+        return root;
     } catch (const TooDeep& e) {
         return fail(e.what());
     } catch (const Json::out_of_range& e) {
