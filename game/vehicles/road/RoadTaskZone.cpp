@@ -20,12 +20,13 @@ Ref<T> At(const std::vector<Ref<T>>& list, size_t i) {
     return i < list.size() ? list[i] : Ref<T>{};
 }
 
-// The vehicle's parts may carry colliders of their own; the vehicle is the body they belong to.
+// Only the vehicle's own body counts: a tool hanging ahead of it (the drill, a blade, a screed) or
+// a trigger it carries reaches a zone before the machine does.
 bool IsPlayer(Collider* c) {
-    if (!c) return false;
-    if (c->CompareTag(tags::Player)) return true;
+    if (!c || c->isTrigger()) return false;
     Rigidbody* rb = c->attachedRigidbody();
-    return rb && rb->CompareTag(tags::Player);
+    if (rb) return rb->gameObject() == c->gameObject() && rb->CompareTag(tags::Player);
+    return c->CompareTag(tags::Player);
 }
 }  // namespace
 

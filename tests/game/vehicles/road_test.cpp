@@ -13,6 +13,7 @@
 #include "game/vehicles/road/NExtRoadCollider.h"
 #include "game/vehicles/road/RoadConstruction.h"
 #include "game/vehicles/road/RoadTaskZone.h"
+#include "game/vehicles/road/RoadWork.h"
 #include "game/vehicles/road/Roadblocker.h"
 #include "game/vehicles/road/roadpaver.h"
 #include "game/vehicles/road/speedbreaker.h"
@@ -168,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Road, StoneOnTheSlope,
                          ::testing::Values(SlideCase{1, true}, SlideCase{3, false}, SlideCase{8, false}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
-// Which tool marks which piece in which level.
+// Which tool marks which piece in which level as it passes (the drill breaks nothing by passing:
+// see DrillBreaks below).
 struct ToolCase {
     const char* name;
     const char* tool;  // "/Drill" or "/Screed"
@@ -203,7 +205,7 @@ TEST_P(RoadTools, MarkOnlyTheirPiecesInTheirLevels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Road, RoadTools,
-                         ::testing::Values(ToolCase{"DrillLevel4", "/Drill", 4, true, false},
+                         ::testing::Values(ToolCase{"DrillLevel4", "/Drill", 4, false, false},
                                            ToolCase{"DrillLevel5", "/Drill", 5, false, false},
                                            ToolCase{"DrillLevel9", "/Drill", 9, false, false},
                                            ToolCase{"DrillLevel11", "/Drill", 11, false, true},
@@ -213,6 +215,83 @@ INSTANTIATE_TEST_SUITE_P(Road, RoadTools,
                                            ToolCase{"PaverLevel11", "/Screed", 11, false, true},
                                            ToolCase{"PaverLevel13", "/Screed", 13, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The drill breaks a crack only lowered onto it and run for its time, and only in level 4.
+struct DrillCase {
+    const char* name;
+    int level;
+    float height;  // of the drill head
+    bool run;
+    float seconds;  // on the piece
+    bool breaks;
+    float speed = 0;  // of the machine carrying it
+};
+class DrillBreaks : public Road, public ::testing::WithParamInterface<DrillCase> {};
+
+TEST_P(DrillBreaks, OnlyLoweredAndRunningForItsTime) {
+    const DrillCase c = GetParam();
+    Open(c.level);
+    auto* drill = scene.Script<DrillScript>("/Drill");
+    drill->transform()->SetPosition({0, c.height, 0});
+    if (c.speed > 0) {
+        auto* body = drill->gameObject()->AddComponent<engine::Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetVelocity({0, 0, c.speed});
+    }
+    if (c.run) drill->DrillOn();
+    const int steps = static_cast<int>(c.seconds / engine::Time::fixedDeltaTime() + 0.5f);
+    for (int i = 0; i < steps; ++i) drill->OnTriggerStay(Col("/Crack"));
+    EXPECT_EQ(Drilled("/Crack"), c.breaks);
+    EXPECT_EQ(Marking("/Crack")->enabled(), c.breaks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Road, DrillBreaks,
+                         ::testing::Values(DrillCase{"LoweredAndRun", 4, 0.0f, true, 1.6f, true},
+                                           DrillCase{"NotRun", 4, 0.0f, false, 5.0f, false},
+                                           DrillCase{"Raised", 4, 0.9f, true, 5.0f, false},
+                                           DrillCase{"TooShort", 4, 0.0f, true, 1.3f, false},
+                                           DrillCase{"Moving", 4, 0.0f, true, 5.0f, false, 1.5f},
+                                           DrillCase{"OtherLevel", 5, 0.0f, true, 5.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The screed paves a piece its middle runs over, once, and leaves one it only grazes.
+TEST_F(Road, TheScreedPavesOnlyWhatItsMiddleRunsOver) {
+    Open(9);
+    auto* screed = scene.Script<roadpaver>("/Screed");
+    screed->transform()->SetPosition({1.2f, 0, 0});
+    for (int i = 0; i < 10; ++i) screed->OnTriggerStay(Col("/Lane"));
+    scene.Frames(65);
+    EXPECT_LT(Marking("/Lane")->color.b, 0.5f) << "grazed by the screed's end";
+    screed->transform()->SetPosition({0.5f, 0, 0});
+    for (int i = 0; i < 10; ++i) screed->OnTriggerStay(Col("/Lane"));
+    scene.Frames(65);
+    EXPECT_GT(Marking("/Lane")->color.b, 0.99f);
+    EXPECT_EQ(screed->paved.size(), 1u) << "paved once";
+}
+
+TEST_F(Road, TheNozzlePaintsOnlyTheLineItPassesOver) {
+    Open(13);
+    auto* nozzle = scene.Script<DrillScript>("/Drill");
+    nozzle->transform()->SetPosition({1.0f, 0, 0});
+    nozzle->OnTriggerEnter(Col("/Lane"));
+    scene.Frames(65);
+    EXPECT_LT(Marking("/Lane")->color.b, 0.5f);
+    nozzle->transform()->SetPosition({0.3f, 0, 0});
+    nozzle->OnTriggerEnter(Col("/Lane"));
+    scene.Frames(65);
+    EXPECT_GT(Marking("/Lane")->color.b, 0.99f);
+}
+
+TEST_F(Road, LettingGoOfTheRunButtonStopsTheDrill) {
+    Open(4);
+    auto* drill = scene.Script<DrillScript>("/Drill");
+    drill->DrillOn();
+    for (int i = 0; i < 40; ++i) drill->OnTriggerStay(Col("/Crack"));
+    drill->DrillOff();
+    for (int i = 0; i < 200; ++i) drill->OnTriggerStay(Col("/Crack"));
+    EXPECT_FALSE(Drilled("/Crack"));
+    EXPECT_FALSE(scene.Script<engine::Animator>("/Drill/Bit")->enabled());
+}
 
 TEST_F(Road, FadeTakesASecond) {
     Open(9);
@@ -322,23 +401,40 @@ struct RoadZones : leveltest::LevelWorld {
     engine::Collider* Vehicle() { return gm().Player->GetComponent<engine::Collider>(); }
 };
 
-TEST_F(RoadZones, PushingTheLandslideAsideTakesTwoZonesAndCompletesOnce) {
+void Shove(leveltest::LevelWorld& w, const std::string& heap, float x) {
+    for (int i = 1; i <= 3; ++i) {
+        engine::GameObject* rock = w.At(heap + "/Rock" + std::to_string(i));
+        const engine::Vector3 at = rock->transform()->position();
+        rock->transform()->SetPosition({x, at.y, at.z});
+    }
+}
+
+TEST_F(RoadZones, TheLandslideZonesWaitForTheirRocksToLeaveTheRoadAndCompleteOnce) {
     Open(2);
     const int coins = Int(keys::totalcoins);
+    EXPECT_FALSE(ActiveSelf("/mode11lvl2/Slide1"));
+    EXPECT_FALSE(ActiveSelf("/mode11lvl2/Slide2"));
+    Shove(*this, "/mode11lvl2/Slide2Road", 8);  // the far heap first: the near one still blocks
+    world.RunFrames(3);
+    EXPECT_FALSE(ActiveSelf("/mode11lvl2/Slide2")) << "the far zone waits for the whole landslide";
+    Shove(*this, "/mode11lvl2/Slide1Road", -3.5f);  // on the kerb: still on the road
+    world.RunFrames(3);
+    EXPECT_FALSE(ActiveSelf("/mode11lvl2/Slide1"));
+    Shove(*this, "/mode11lvl2/Slide1Road", -8);
+    world.RunFrames(3);
+    EXPECT_TRUE(ActiveSelf("/mode11lvl2/Slide1"));
+    EXPECT_TRUE(ActiveSelf("/mode11lvl2/Slide2"));
     RoadTaskZone* near = Zone("/mode11lvl2/Slide1");
     RoadTaskZone* far = Zone("/mode11lvl2/Slide2");
-    far->OnTriggerEnter(At("/mode11lvl2/Slide1Road/Stone1")->GetComponent<engine::Collider>());
+    far->OnTriggerEnter(At("/mode11lvl2/Slide1Road/Rock1")->GetComponent<engine::Collider>());
     EXPECT_FALSE(far->done) << "only the player's vehicle clears it";
     near->OnTriggerEnter(Vehicle());
-    EXPECT_FALSE(ActiveSelf("/mode11lvl2/Slide1Road"));
-    EXPECT_TRUE(ActiveSelf("/mode11lvl2/Slide1Side/Left"));
     EXPECT_TRUE(ActiveSelf("/mode11lvl2/Slide1Side/ArrowR"));
     EXPECT_FALSE(ActiveSelf("/mode11lvl2/Slide1Dust"));
     EXPECT_FALSE(ActiveSelf("/Canvas/TaskCompletePanel"));
     EXPECT_EQ(Int(keys::totalcoins), coins);
     far->OnTriggerEnter(Vehicle());
     far->OnTriggerEnter(Vehicle());
-    EXPECT_TRUE(ActiveSelf("/mode11lvl2/Slide2Side/Far"));
     EXPECT_TRUE(ActiveSelf("/Canvas/TaskCompletePanel"));
     EXPECT_EQ(Int(keys::totalcoins), coins + 200);
     world.RunFrames(90);
@@ -385,6 +481,79 @@ TEST_F(RoadZones, InLevelOneTheStonesComingDownTheSlopeCrackTheRoad) {
     EXPECT_EQ(seg->sharedMaterial.get(), road->RoadFixed.get());
     world.RunFrames(60 * 5);
     EXPECT_EQ(seg->sharedMaterial.get(), road->RoadDamage.get());
+}
+
+// A level with work keeps its end zone shut until the road shows every piece of the work done,
+// and its instruction line counts the work.
+struct WorkCase {
+    int level;
+    const char* job;  // what doing one item means
+    int count;
+};
+class RoadWorkLevels : public RoadZones, public ::testing::WithParamInterface<WorkCase> {
+protected:
+    RoadWork* Job() { return world.FindObjectOfType<RoadWork>(); }
+    void Do(int i) {
+        engine::GameObject* item = Job()->items[i].get();
+        const std::string job = GetParam().job;
+        if (job == "drill") item->transform()->GetChild(1)->gameObject()->SetActive(true);
+        if (job == "pave") item->transform()->GetChild(0)->GetComponent<engine::SpriteRenderer>()->color =
+            engine::Color::white();
+        if (job == "carry")
+            item->transform()->SetPosition({-3.0f + 1.5f * static_cast<float>(i), 0.4f, 72.5f + (i % 2)});
+    }
+    std::string Line() { return gm().levelinstructionmanual->text; }
+};
+
+TEST_P(RoadWorkLevels, TheEndZoneOpensOnlyOnceAllTheWorkIsDone) {
+    const WorkCase c = GetParam();
+    Open(c.level);
+    const std::string finish = "/mode11lvl" + std::to_string(c.level) + "/Finish";
+    ASSERT_NE(Job(), nullptr);
+    ASSERT_EQ(static_cast<int>(Job()->items.size()), c.count);
+    EXPECT_FALSE(ActiveSelf(finish));
+    EXPECT_NE(Line().find("0 of " + std::to_string(c.count)), std::string::npos) << Line();
+    for (int i = 0; i + 1 < c.count; ++i) Do(i);
+    world.RunFrames(3);
+    EXPECT_FALSE(ActiveSelf(finish)) << "one piece left undone";
+    EXPECT_NE(Line().find(std::to_string(c.count - 1) + " of " + std::to_string(c.count)), std::string::npos)
+        << Line();
+    Do(c.count - 1);
+    world.RunFrames(3);
+    EXPECT_TRUE(ActiveSelf(finish));
+    EXPECT_EQ(Line(), Job()->sayDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Road, RoadWorkLevels,
+                         ::testing::Values(WorkCase{4, "drill", 4}, WorkCase{5, "carry", 5}, WorkCase{9, "pave", 6},
+                                           WorkCase{11, "pave", 8}, WorkCase{13, "pave", 8}),
+                         [](const auto& info) { return "level" + std::to_string(info.param.level); });
+
+// The end zone answers the machine's own body, not a tool it carries ahead of it: the drill's
+// trigger, the loader's blade.
+TEST_F(RoadZones, TheEndZoneCountsTheMachinesBodyNotItsTools) {
+    for (int level : {4, 5}) {
+        Open(level);
+        const std::string finish = "/mode11lvl" + std::to_string(level) + "/Finish";
+        At(finish)->SetActive(true);
+        RoadTaskZone* zone = Zone(finish);
+        for (auto* c : gm().Player->GetComponentsInChildren<engine::Collider>())
+            if (c->gameObject() != gm().Player.get()) zone->OnTriggerEnter(c);
+        EXPECT_FALSE(zone->done) << "level " << level;
+        EXPECT_FALSE(ActiveSelf("/Canvas/TaskCompletePanel"));
+        zone->OnTriggerEnter(Vehicle());
+        EXPECT_TRUE(zone->done);
+        EXPECT_TRUE(ActiveSelf("/Canvas/TaskCompletePanel"));
+    }
+}
+
+TEST_F(RoadZones, TheDrillLevelShowsTheEquipmentPanelWithTheRunButtonOnItsKey) {
+    Open(4);
+    EXPECT_TRUE(ActiveSelf("/Canvas/Controls/ExcavatorCtrls"));
+    EXPECT_TRUE(ActiveSelf("/Canvas/Controls/ExcavatorCtrls/DrillRun"));
+    auto* key = At("/Canvas/Controls/ExcavatorCtrls/DrillRun")->GetComponent<engine::UiKeyBinding>();
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->key, "B");
 }
 
 // Every road level scene names its machine and its goal, and has a zone that ends it.
