@@ -18,7 +18,6 @@
 #include "game/vehicles/crane/CranePickable.h"
 #include "game/vehicles/crane/MobileCraneController.h"
 #include "game/vehicles/crane/RopeControllerSimple.h"
-#include "support/HeadlessGame.h"
 
 namespace autopilot {
 namespace {
@@ -177,21 +176,16 @@ struct Result {
 
 Result RunLesson(int lesson) {
     Result out;
-    engine::testing::HeadlessGame game("CraneLicenseMode");
-    if (!game.world) {
-        out.message = game.error;
-        return out;
-    }
-    engine::World* world = game.world.get();
-    app::Automation driver(*world);
     // What the menu writes when the player picks the lesson, with the lessons before it passed.
-    driver.SetPrefInt(game::keys::CraneLicenseLevel, lesson);
-    driver.SetPrefInt(game::keys::CraneLicenseLevelPlayed, lesson - 1);
-    if (!game.Start()) {
-        out.message = game.error;
+    Session session("CraneLicenseMode", {kLicenceMode, lesson}, [&](app::Automation& d) {
+        d.SetPrefInt(game::keys::CraneLicenseLevel, lesson);
+        d.SetPrefInt(game::keys::CraneLicenseLevelPlayed, lesson - 1);
+    });
+    if (!session.started()) {
+        out.message = session.error();
         return out;
     }
-    Pilot pilot(*world, driver, {kLicenceMode, lesson});
+    Pilot& pilot = session.pilot();
     LicenceRun run(pilot);
     out.passed = run.Play();
     out.gameSeconds = pilot.elapsed();

@@ -15,7 +15,6 @@
 #include "game/core/Keys.h"
 #include "game/drivingschool/DrivingLevels.h"
 #include "game/drivingschool/HitCounter.h"
-#include "support/HeadlessGame.h"
 
 namespace autopilot {
 namespace {
@@ -120,21 +119,16 @@ struct Result {
 
 Result RunLesson(int lesson) {
     Result out;
-    engine::testing::HeadlessGame game("mode10DrivingSchool");
-    if (!game.world) {
-        out.message = game.error;
-        return out;
-    }
-    engine::World* world = game.world.get();
-    app::Automation driver(*world);
     // What the menu writes when the player picks the lesson, with the lessons before it passed.
-    driver.SetPrefInt(game::keys::DrivingLevel, lesson);
-    driver.SetPrefInt(game::keys::DrivingLevelPlayed, lesson - 1);
-    if (!game.Start()) {
-        out.message = game.error;
+    Session session("mode10DrivingSchool", {kSchoolMode, lesson}, [&](app::Automation& d) {
+        d.SetPrefInt(game::keys::DrivingLevel, lesson);
+        d.SetPrefInt(game::keys::DrivingLevelPlayed, lesson - 1);
+    });
+    if (!session.started()) {
+        out.message = session.error();
         return out;
     }
-    Pilot pilot(*world, driver, {kSchoolMode, lesson});
+    Pilot& pilot = session.pilot();
     std::string note;
     out.passed = PlayLesson(pilot, note);
     out.gameSeconds = pilot.elapsed();

@@ -12,7 +12,6 @@
 #include "game/core/Keys.h"
 #include "game/core/Modes.h"
 #include "game/level/GamanagerScript.h"
-#include "support/HeadlessGame.h"
 
 namespace autopilot {
 namespace {
@@ -96,24 +95,19 @@ struct Result {
 
 Result RunMission(const Mission& m) {
     Result out;
-    engine::testing::HeadlessGame game("Gameplay");
-    if (!game.world) {
-        out.message = game.error;
-        return out;
-    }
-    engine::World* world = game.world.get();
-    app::Automation driver(*world);
     // What the menu writes when the player opens free roam, after the first visit's tour.
-    driver.SetPrefInt(game::keys::FreeRoamMode, 1);
-    driver.SetPrefInt(game::keys::QuailitySetting, 4);
-    driver.SetPrefInt(game::keys::FirstTimePlaying, 2);
-    if (!game.Start()) {
-        out.message = game.error;
+    Session session("Gameplay", {kFreeRoamMode, 1}, [](app::Automation& d) {
+        d.SetPrefInt(game::keys::FreeRoamMode, 1);
+        d.SetPrefInt(game::keys::QuailitySetting, 4);
+        d.SetPrefInt(game::keys::FirstTimePlaying, 2);
+    });
+    if (!session.started()) {
+        out.message = session.error();
         return out;
     }
-    Pilot pilot(*world, driver, {kFreeRoamMode, 1});
-    out.passed = PlayMission(pilot, m);
+    out.passed = PlayMission(session.pilot(), m);
     if (!out.passed) {
+        Pilot& pilot = session.pilot();
         out.message = pilot.failed() ? pilot.failure() : "gave up";
         return out;
     }
