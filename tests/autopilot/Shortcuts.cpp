@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "autopilot/Countdowns.h"
@@ -91,24 +92,28 @@ void Walk(Pilot& p, Transform& worker, Vector3 target, float seconds, const std:
     for (const char* key : {"W", "A", "D"}) p.Check(k.Key(key, false));
 }
 
-// The level opened with its machine ready to drive (its engine started as the player starts it),
-// or its worker on foot.
-void Ready(Pilot& p) {
+bool OnFoot() {
     auto* gm = game::GamanagerScript::instance.get();
-    p.Check(p.driver().Wait(3));
-    if (!gm) return;
-    float waited = 3;
-    while (waited < kOpening) {
-        if (gm->ls && IsActive(gm->ls->Playerthird)) return;
-        if (IsActive(gm->Redbtn) && IsActive(gm->Controls)) {
-            p.Check(p.driver().Click(kEngineButton, false));
-            p.Check(p.driver().Wait(1.5f));
-            return;
-        }
-        // Machines of the other modes start by themselves.
-        if (p.level().modeNumber != 8 && p.level().modeNumber != 11) return;
+    return gm && gm->ls && IsActive(gm->ls->Playerthird);
+}
+
+// Presses the engine button when the level shows it, as a player starts the machine.
+bool StartEngine(Pilot& p) {
+    auto* gm = game::GamanagerScript::instance.get();
+    if (!gm || !IsActive(gm->Redbtn) || !IsActive(gm->Controls)) return false;
+    p.Check(p.driver().Click(kEngineButton, false));
+    p.Check(p.driver().Wait(1.5f));
+    return true;
+}
+
+// Waits out the opening until the machine is ready to drive (its engine started as the player
+// starts it) or the worker is on foot. Machines of most modes start by themselves.
+void Ready(Pilot& p, float seconds) {
+    const bool ownEngine = p.level().modeNumber != 8 && p.level().modeNumber != 11;
+    for (float waited = 0; waited < seconds; waited += 0.5f) {
+        if (OnFoot() || StartEngine(p)) return;
+        if (ownEngine) return;
         p.Check(p.driver().Wait(0.5f));
-        waited += 0.5f;
     }
 }
 
@@ -120,16 +125,20 @@ struct Drive {
 
 Drive DriveToTheGoals(Pilot& p, const Progress& before) {
     Drive out;
-    Ready(p);
+    // The opening first, as a player watches it.
+    p.Check(p.driver().Wait(3));
+    Ready(p, kOpening);
     const auto finished = [&] { return !CompletionSign(p, before).empty(); };
     std::vector<Vector3> goals = Goals(p);
+    if (std::getenv("AUTOPILOT_TRACE"))
+        for (Vector3 g : goals) std::fprintf(stderr, "goal %.1f %.1f %.1f\n", g.x, g.y, g.z);
     out.goals = static_cast<int>(goals.size());
     Driving drive(p);
     drive.SetCruise(8);
     const float start = p.elapsed();
     while (!goals.empty() && !finished() && p.elapsed() - start < kDriveSeconds && !drive.TimeUp()) {
         auto* gm = game::GamanagerScript::instance.get();
-        Transform* worker = gm && gm->ls && IsActive(gm->ls->Playerthird) ? gm->ls->Playerthird->transform() : nullptr;
+        Transform* worker = OnFoot() ? gm->ls->Playerthird->transform() : nullptr;
         Transform* v = worker ? worker : drive.Vehicle();
         if (!v) break;
         // The nearest goal next, as a player heads for what is closest.
@@ -138,7 +147,9 @@ Drive DriveToTheGoals(Pilot& p, const Progress& before) {
             return std::hypot(a.x - at.x, a.z - at.z) < std::hypot(b.x - at.x, b.z - at.z);
         });
         const Vector3 goal = *nearest;
-        goals.erase(nearest);
+        if (std::getenv("AUTOPILOT_TRACE"))
+            std::fprintf(stderr, "%.1f s: %s at %.1f %.1f to %.1f %.1f\n", p.elapsed(), worker ? "worker" : "machine",
+                         at.x, at.z, goal.x, goal.z);
         if (worker) {
             Walk(p, *worker, goal, kLegSeconds, finished);
         } else {
@@ -147,7 +158,14 @@ Drive DriveToTheGoals(Pilot& p, const Progress& before) {
         }
         const Vector3 now = v->position();
         out.metres += std::hypot(now.x - at.x, now.z - at.z);
-        if (std::hypot(now.x - goal.x, now.z - goal.z) < 2.5f) ++out.reached;
+        const bool reached = std::hypot(now.x - goal.x, now.z - goal.z) < 2.5f;
+        out.reached += reached ? 1 : 0;
+        // A worker who got into a machine on the way drives on to the same goal.
+        if (worker && !OnFoot() && !reached) {
+            Ready(p, 10);
+            continue;
+        }
+        goals.erase(std::find_if(goals.begin(), goals.end(), [&](Vector3 g) { return g == goal; }));
     }
     drive.Halt();
     return out;
