@@ -267,9 +267,10 @@ StepResult Automation::Axis(std::string_view name, float value) {
     static const std::set<std::string, std::less<>> kAxes = {"LeftX",  "LeftY",       "RightX",
                                                              "RightY", "TriggerLeft", "TriggerRight"};
     if (!kAxes.count(name))
-        return StepResult::Fail("unknown axis name '" + Printable(name) +
-                                "' (a controller gives LeftX, LeftY, RightX, RightY, TriggerLeft, "
-                                "TriggerRight; keys, on-screen joysticks and levers have key, press and slide)");
+        return StepResult::Fail(
+            "unknown axis name '" + Printable(name) +
+            "' (a controller gives LeftX, LeftY, RightX, RightY, TriggerLeft, "
+            "TriggerRight; keys, on-screen joysticks and levers have key, press and slide)");
     world_.GetSystem<engine::InputSystem>().SetAxis(name, value);
     return StepResult::Pass();
 }

@@ -177,7 +177,8 @@ std::string CompletionSign(Pilot& p, const Progress& before) {
     const Progress now = ReadProgress(p.level());
     if (p.Active(kCompletePanel)) return "the completion panel shows";
     if (now.levelsPlayed > before.levelsPlayed)
-        return "the progress key " + LevelsPlayedKey(p.level()) + " rose to " + std::to_string(now.levelsPlayed);
+        return "the progress key " + LevelsPlayedKey(p.level()) + " rose to " +
+               std::to_string(now.levelsPlayed);
     if (now.coins >= before.coins + kCompletionCoins)
         return "the completion's coins were paid (" + std::to_string(now.coins - before.coins) + ")";
     return {};

@@ -22,42 +22,45 @@ using namespace engine;
 
 namespace {
 
-constexpr float kUntimedWait = 120;       ///< seconds a player stands still on a level without a countdown
-constexpr float kPanelDelay = 2;          ///< the completion panel follows a completion after 1 s
-constexpr float kOpening = 30;            ///< longest opening before the controls are up
-constexpr float kLegSeconds = 40;         ///< longest drive to one goal
-constexpr float kDriveSeconds = 150;      ///< longest drive over all goals
+constexpr float kUntimedWait = 120;   ///< seconds a player stands still on a level without a countdown
+constexpr float kPanelDelay = 2;      ///< the completion panel follows a completion after 1 s
+constexpr float kOpening = 30;        ///< longest opening before the controls are up
+constexpr float kLegSeconds = 40;     ///< longest drive to one goal
+constexpr float kDriveSeconds = 150;  ///< longest drive over all goals
 constexpr const char* kEngineButton = "/Canvas/HUD/EngineBtn";
 
 // Where a level's job ends: finish zones, bays, drops and places, as the level marks them.
 constexpr std::string_view kGoalTags[] = {game::tags::finishpoint,
-                                     game::tags::levelfinish,
-                                     game::tags::levelfinishConstruction,
-                                     game::tags::stuntlevelfinish,
-                                     game::tags::Destination,
-                                     game::tags::dropsand,
-                                     game::tags::Target,
-                                     game::tags::craneDrop1,
-                                     game::tags::craneDrop2,
-                                     game::tags::craneDrop3,
-                                     game::tags::craneDrop4,
-                                     game::tags::debrisdrop1,
-                                     game::tags::debrisdrop2,
-                                     game::tags::sandunloadtruck,
-                                     game::tags::sandunloadtruckRoad,
-                                     game::tags::taskcontinue,
-                                     game::tags::taskcontinueConstruction,
-                                     game::tags::taskcontinueRoadConstruction,
-                                     game::tags::RoadConstructionContinue};
+                                          game::tags::levelfinish,
+                                          game::tags::levelfinishConstruction,
+                                          game::tags::stuntlevelfinish,
+                                          game::tags::Destination,
+                                          game::tags::dropsand,
+                                          game::tags::Target,
+                                          game::tags::craneDrop1,
+                                          game::tags::craneDrop2,
+                                          game::tags::craneDrop3,
+                                          game::tags::craneDrop4,
+                                          game::tags::debrisdrop1,
+                                          game::tags::debrisdrop2,
+                                          game::tags::sandunloadtruck,
+                                          game::tags::sandunloadtruckRoad,
+                                          game::tags::taskcontinue,
+                                          game::tags::taskcontinueConstruction,
+                                          game::tags::taskcontinueRoadConstruction,
+                                          game::tags::RoadConstructionContinue};
 
 std::vector<Vector3> Goals(Pilot& p) {
     std::vector<Vector3> out;
     for (std::string_view tag : kGoalTags)
-        for (GameObject* go : GameObject::FindGameObjectsWithTag(tag)) out.push_back(go->transform()->position());
-    for (auto* z : p.world().FindObjectsOfType<game::RoadTaskZone>()) out.push_back(z->transform()->position());
+        for (GameObject* go : GameObject::FindGameObjectsWithTag(tag))
+            out.push_back(go->transform()->position());
+    for (auto* z : p.world().FindObjectsOfType<game::RoadTaskZone>())
+        out.push_back(z->transform()->position());
     for (auto* c : p.world().FindObjectsOfType<game::loaderstonecounter>())
         out.push_back(c->transform()->position());
-    for (auto* c : p.world().FindObjectsOfType<game::stonecounter>()) out.push_back(c->transform()->position());
+    for (auto* c : p.world().FindObjectsOfType<game::stonecounter>())
+        out.push_back(c->transform()->position());
     if (auto* gm = game::GamanagerScript::instance.get(); gm && gm->ls) {
         game::levelData& l = *gm->ls;
         for (const auto* list : {&l.Drop, &l.DropTrigger, &l.palletdestination, &l.manaualExvtrDrop})
@@ -148,8 +151,8 @@ Drive DriveToTheGoals(Pilot& p, const Progress& before) {
         });
         const Vector3 goal = *nearest;
         if (std::getenv("AUTOPILOT_TRACE"))
-            std::fprintf(stderr, "%.1f s: %s at %.1f %.1f to %.1f %.1f\n", p.elapsed(), worker ? "worker" : "machine",
-                         at.x, at.z, goal.x, goal.z);
+            std::fprintf(stderr, "%.1f s: %s at %.1f %.1f to %.1f %.1f\n", p.elapsed(),
+                         worker ? "worker" : "machine", at.x, at.z, goal.x, goal.z);
         if (worker) {
             Walk(p, *worker, goal, kLegSeconds, finished);
         } else {
@@ -201,7 +204,8 @@ std::string HoldBackOne(Pilot& p) {
     }
     if (taken == 0) return {};
     return std::to_string(taken) + " of the " + std::to_string(keep + taken) + " stones (" +
-           std::to_string(keep) + " left" + (counted ? " of the " + std::to_string(asked) + " asked for" : "") + ")";
+           std::to_string(keep) + " left" +
+           (counted ? " of the " + std::to_string(asked) + " asked for" : "") + ")";
 }
 
 }  // namespace
@@ -245,15 +249,17 @@ ShortcutResult TryShortcut(Level level, Shortcut s) {
             // Nothing to drive to, or a machine that does not drive (the crane), proves nothing.
             if ((d.goals == 0 || d.metres < 1) && CompletionSign(p, before).empty()) {
                 out.applies = false;
-                out.message = level.Name() + (d.goals == 0 ? ": no finish, bay or drop marked in the level to drive to"
-                                                           : ": the machine did not move on the drive keys");
+                out.message =
+                    level.Name() + (d.goals == 0 ? ": no finish, bay or drop marked in the level to drive to"
+                                                 : ": the machine did not move on the drive keys");
                 return out;
             }
             char buf[160];
-            std::snprintf(buf, sizeof buf,
-                          "driving straight to the finish, bays and drops without the tool (%d of %d reached, "
-                          "%.0f m)",
-                          d.reached, d.goals, static_cast<double>(d.metres));
+            std::snprintf(
+                buf, sizeof buf,
+                "driving straight to the finish, bays and drops without the tool (%d of %d reached, "
+                "%.0f m)",
+                d.reached, d.goals, static_cast<double>(d.metres));
             how = buf;
             break;
         }
@@ -280,7 +286,8 @@ ShortcutResult TryShortcut(Level level, Shortcut s) {
     p.Check(p.driver().Wait(kPanelDelay));
     const std::string sign = CompletionSign(p, before);
     out.completed = !sign.empty();
-    out.message = level.Name() + ": " + how + (out.completed ? " finished it: " + sign : " did not finish it");
+    out.message =
+        level.Name() + ": " + how + (out.completed ? " finished it: " + sign : " did not finish it");
     return out;
 }
 

@@ -64,8 +64,8 @@ TEST_P(ModeCountdowns, FollowTheRule) {
     if (!table) GTEST_SKIP() << "tools/countdowns/mode" << mode << ".json is not written yet";
     EXPECT_EQ(table->mode, mode);
     // A mode tightens: its last level allows no more time per second of work than its first.
-    EXPECT_LE(table->rule.last, table->rule.first)
-        << "mode " << mode << ": the allowance loosens from " << table->rule.first << " to " << table->rule.last;
+    EXPECT_LE(table->rule.last, table->rule.first) << "mode " << mode << ": the allowance loosens from "
+                                                   << table->rule.first << " to " << table->rule.last;
     const std::set<int> scenes = SceneLevels(mode);
     std::set<int> rows;
     const int count = static_cast<int>(table->levels.size());

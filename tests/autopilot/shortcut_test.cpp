@@ -18,8 +18,8 @@ struct ModeLevels {
 };
 
 // Every level of every mode the autopilot plays.
-const std::vector<ModeLevels> kModes = {{1, 15}, {2, 13}, {7, 18}, {3, 17}, {4, 16},
-                                        {6, 17}, {11, 16}, {12, 10}, {5, 9}, {8, 17}};
+const std::vector<ModeLevels> kModes = {{1, 15}, {2, 13},  {7, 18},  {3, 17}, {4, 16},
+                                        {6, 17}, {11, 16}, {12, 10}, {5, 9},  {8, 17}};
 
 // Levels of these modes carry stones or pallets to deliver.
 bool Delivers(int mode) {
