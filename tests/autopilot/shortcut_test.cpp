@@ -59,5 +59,19 @@ INSTANTIATE_TEST_SUITE_P(Shortcuts, ShortcutTable, ::testing::ValuesIn(Cases()),
                              return info.param.level.Name() + "_" + ShortcutName(info.param.shortcut);
                          });
 
+// The table's "did not finish" means something only if a finished level shows: the same check
+// sees nothing at the start of a level and sees it once the level's own strategy has done the job.
+TEST(ShortcutCheck, SeesALevelFinishedByItsJob) {
+    const Level level{4, 3};
+    Session session("Gameplay", level, [&](app::Automation& d) { WriteLevelLaunch(d, level); });
+    ASSERT_TRUE(session.started()) << session.error();
+    const Progress before = ReadProgress(level);
+    EXPECT_EQ(CompletionSign(session.pilot(), before), "");
+    std::unique_ptr<Strategy> strategy = StrategyFor(level.modeNumber);
+    ASSERT_NE(strategy, nullptr);
+    ASSERT_TRUE(strategy->Play(session.pilot())) << session.pilot().failure();
+    EXPECT_NE(CompletionSign(session.pilot(), before), "");
+}
+
 }  // namespace
 }  // namespace autopilot
