@@ -54,6 +54,19 @@ fs::path LevelScene(int mode, int level) {
            ("mode" + std::to_string(mode) + "lvl" + std::to_string(level) + ".json");
 }
 
+std::vector<int> LevelScenes(int mode) {
+    std::vector<int> out;
+    const std::regex name("mode" + std::to_string(mode) + "lvl([0-9]+)\\.json");
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(LevelScene(mode, 1).parent_path(), ec)) {
+        std::smatch m;
+        const std::string file = e.path().filename().string();
+        if (std::regex_match(file, m, name)) out.push_back(std::stoi(m[1]));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 std::optional<CountdownTable> ReadCountdownTable(int mode, std::string& error) {
     const fs::path file = CountdownDir() / ("mode" + std::to_string(mode) + ".json");
     std::error_code ec;

@@ -29,6 +29,8 @@ struct CountdownTable {
 
 std::filesystem::path CountdownDir();
 std::filesystem::path LevelScene(int mode, int level);
+/// The level numbers of the mode's scenes (content/scenes/levels/mode<M>lvl<L>.json), in order.
+std::vector<int> LevelScenes(int mode);
 
 /// The mode's table; nullopt when the mode has none yet. A table that cannot be read sets `error`.
 std::optional<CountdownTable> ReadCountdownTable(int mode, std::string& error);

@@ -14,31 +14,24 @@
 namespace autopilot {
 namespace {
 
-struct ModeLevels {
+struct ModeBudget {
     int modeNumber;
-    std::vector<int> levels;
     float budgetSeconds;
 };
 
-std::vector<int> Range(int first, int last) {
-    std::vector<int> out;
-    for (int l = first; l <= last; ++l) out.push_back(l);
-    return out;
-}
-
-// The levels each strategy is proven on: every level of every mode.
-const std::vector<ModeLevels>& Table() {
-    static const std::vector<ModeLevels> t = {
-        {1, Range(1, 15), 240},   // automatic excavator
-        {2, Range(1, 13), 240},   // manual excavator
-        {7, Range(1, 18), 240},   // steering excavator
-        {3, Range(1, 17), 600},   // forklift
-        {4, Range(1, 16), 600},   // loader
-        {6, Range(1, 17), 600},   // steering loader
-        {11, Range(1, 16), 240},  // road construction
-        {12, Range(1, 10), 300},  // stunt
-        {5, Range(1, 9), 400},    // crane
-        {8, Range(1, 17), 400},   // house construction
+// Every level of every mode, as many as the mode has level scenes.
+const std::vector<ModeBudget>& Table() {
+    static const std::vector<ModeBudget> t = {
+        {1, 240},   // automatic excavator
+        {2, 240},   // manual excavator
+        {7, 240},   // steering excavator
+        {3, 600},   // forklift
+        {4, 600},   // loader
+        {6, 600},   // steering loader
+        {11, 240},  // road construction
+        {12, 300},  // stunt
+        {5, 400},   // crane
+        {8, 400},   // house construction
     };
     return t;
 }
@@ -53,8 +46,8 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 std::vector<Case> Cases() {
     std::vector<Case> out;
-    for (const ModeLevels& m : Table())
-        for (int l : m.levels) out.push_back({{m.modeNumber, l}, m.budgetSeconds});
+    for (const ModeBudget& m : Table())
+        for (int l : LevelScenes(m.modeNumber)) out.push_back({{m.modeNumber, l}, m.budgetSeconds});
     return out;
 }
 

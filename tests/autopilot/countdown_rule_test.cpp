@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,19 +15,6 @@ namespace {
 
 // The modes whose levels carry countdowns; each level tool writes its table.
 const std::vector<int> kTimedModes = {1, 2, 3, 4, 5, 6, 7, 8, 11, 12};
-
-// The level numbers of the mode's scenes under content/scenes/levels.
-std::set<int> SceneLevels(int mode) {
-    std::set<int> out;
-    const std::regex name("mode" + std::to_string(mode) + "lvl([0-9]+)\\.json");
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(LevelScene(mode, 1).parent_path(), ec)) {
-        std::smatch m;
-        const std::string file = e.path().filename().string();
-        if (std::regex_match(file, m, name)) out.insert(std::stoi(m[1]));
-    }
-    return out;
-}
 
 TEST(CountdownRule, IsTheToolsFormula) {
     // Seconds tools/countdown.py gives for the same rule and work.
@@ -66,7 +51,8 @@ TEST_P(ModeCountdowns, FollowTheRule) {
     // A mode tightens: its last level allows no more time per second of work than its first.
     EXPECT_LE(table->rule.last, table->rule.first) << "mode " << mode << ": the allowance loosens from "
                                                    << table->rule.first << " to " << table->rule.last;
-    const std::set<int> scenes = SceneLevels(mode);
+    const std::vector<int> levels = LevelScenes(mode);
+    const std::set<int> scenes(levels.begin(), levels.end());
     std::set<int> rows;
     const int count = static_cast<int>(table->levels.size());
     std::printf("mode, level, work, countdown\n");

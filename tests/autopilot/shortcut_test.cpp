@@ -7,19 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "autopilot/Countdowns.h"
 #include "autopilot/Shortcuts.h"
 
 namespace autopilot {
 namespace {
 
-struct ModeLevels {
-    int modeNumber;
-    int levels;
-};
-
-// Every level of every mode the autopilot plays.
-const std::vector<ModeLevels> kModes = {{1, 15}, {2, 13},  {7, 18},  {3, 17}, {4, 16},
-                                        {6, 17}, {11, 16}, {12, 10}, {5, 9},  {8, 17}};
+// Every mode the autopilot plays; every level of each, as many as it has level scenes.
+const std::vector<int> kModes = {1, 2, 7, 3, 4, 6, 11, 12, 5, 8};
 
 // Levels of these modes carry stones or pallets to deliver.
 bool Delivers(int mode) {
@@ -36,11 +31,11 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 std::vector<Case> Cases() {
     std::vector<Case> out;
-    for (const ModeLevels& m : kModes)
-        for (int l = 1; l <= m.levels; ++l) {
-            out.push_back({{m.modeNumber, l}, Shortcut::StandStill});
-            out.push_back({{m.modeNumber, l}, Shortcut::DriveToTheGoal});
-            if (Delivers(m.modeNumber)) out.push_back({{m.modeNumber, l}, Shortcut::AllButOne});
+    for (int mode : kModes)
+        for (int l : LevelScenes(mode)) {
+            out.push_back({{mode, l}, Shortcut::StandStill});
+            out.push_back({{mode, l}, Shortcut::DriveToTheGoal});
+            if (Delivers(mode)) out.push_back({{mode, l}, Shortcut::AllButOne});
         }
     return out;
 }
