@@ -50,32 +50,55 @@ constexpr std::string_view kGoalTags[] = {game::tags::finishpoint,
                                           game::tags::taskcontinueRoadConstruction,
                                           game::tags::RoadConstructionContinue};
 
+// Scripts that judge a level's job where they stand: finish zones, bays, trenches, counters, areas.
+constexpr std::string_view kGoalScripts[] = {"RoadTaskZone", "loaderstonecounter", "stonecounter",
+                                             "UnloadBay", "AreaClearance"};
+
+bool IsGoal(GameObject& go) {
+    if (std::find(std::begin(kGoalTags), std::end(kGoalTags), go.tag()) != std::end(kGoalTags)) return true;
+    for (const auto& c : go.components())
+        if (std::find(std::begin(kGoalScripts), std::end(kGoalScripts), c->typeInfo().name) !=
+            std::end(kGoalScripts))
+            return true;
+    return false;
+}
+
 std::vector<Vector3> Goals(Pilot& p) {
     std::vector<Vector3> out;
+    // The area scenes' goals that show, and the level's own, also those it shows only once the
+    // work is done: a player knows where the road ends before its finish zone lights up.
     for (std::string_view tag : kGoalTags)
         for (GameObject* go : GameObject::FindGameObjectsWithTag(tag))
             out.push_back(go->transform()->position());
+    auto* gm = game::GamanagerScript::instance.get();
+    if (!gm || !gm->ls) return out;
+    game::levelData& l = *gm->ls;
+    for (Transform* t : l.GetComponentsInChildren<Transform>(true)) {
+        GameObject& go = *t->gameObject();
+        // Goals, and the places as the crane levels name them.
+        if (IsGoal(go) || (go.name().rfind("Drop", 0) == 0 && go.activeInHierarchy()))
+            out.push_back(t->position());
+    }
     for (auto* z : p.world().FindObjectsOfType<game::RoadTaskZone>())
         out.push_back(z->transform()->position());
     for (auto* c : p.world().FindObjectsOfType<game::loaderstonecounter>())
         out.push_back(c->transform()->position());
     for (auto* c : p.world().FindObjectsOfType<game::stonecounter>())
         out.push_back(c->transform()->position());
-    if (auto* gm = game::GamanagerScript::instance.get(); gm && gm->ls) {
-        game::levelData& l = *gm->ls;
-        for (const auto* list : {&l.Drop, &l.DropTrigger, &l.palletdestination, &l.manaualExvtrDrop})
-            for (const auto& go : *list)
-                if (go) out.push_back(go->transform()->position());
-        if (l.lvlcompltparkslot) out.push_back(l.lvlcompltparkslot->transform()->position());
-        // Places named as the crane levels name them.
-        for (Transform* t : l.GetComponentsInChildren<Transform>(true))
-            if (t->gameObject()->name().rfind("Drop", 0) == 0 && t->gameObject()->activeInHierarchy())
-                out.push_back(t->position());
-        // A stunt course ends at its last point.
-        if (Transform* course = l.transform()->Find("Course"); course && course->childCount() > 0)
-            out.push_back(course->GetChild(course->childCount() - 1)->position());
-    }
-    return out;
+    for (const auto* list : {&l.Drop, &l.DropTrigger, &l.palletdestination, &l.manaualExvtrDrop})
+        for (const auto& go : *list)
+            if (go) out.push_back(go->transform()->position());
+    if (l.lvlcompltparkslot) out.push_back(l.lvlcompltparkslot->transform()->position());
+    // A stunt course ends at its last point.
+    if (Transform* course = l.transform()->Find("Course"); course && course->childCount() > 0)
+        out.push_back(course->GetChild(course->childCount() - 1)->position());
+    // One goal a place.
+    std::vector<Vector3> places;
+    for (Vector3 g : out)
+        if (std::none_of(places.begin(), places.end(),
+                         [&](Vector3 q) { return std::hypot(g.x - q.x, g.z - q.z) < 1.0f; }))
+            places.push_back(g);
+    return places;
 }
 
 // Walks the worker toward `target` with the walk keys until `done` or `seconds` pass.
