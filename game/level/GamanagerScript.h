@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Script.h"
+#include "game/core/Modes.h"
 #include "game/level/LevelDialogues.h"
 #include "game/level/Truckcontroller.h"
 #include "game/level/levelData.h"
@@ -11,7 +12,8 @@
 namespace game {
 
 /// The level manager of the gameplay scene: level start, vehicle placement, outcomes and
-/// dialogues. Every gameplay script reaches the level through it.
+/// dialogues. Every gameplay script reaches the level through it. Its jobs live in
+/// game/level/manager/ (set-up, placement, vehicle, HUD, outcomes, missions, dialogues, adverts).
 class GamanagerScript : public engine::Behaviour {
     CSIM_CLASS(GamanagerScript, engine::Behaviour)
 public:
@@ -21,7 +23,8 @@ public:
 
     static engine::Ref<GamanagerScript> instance;
 
-    // Mode and level state (code).
+    // Mode and level state (code). The mode fields are the reflected face of the one current mode
+    // (SetMode writes them); code asks the mode with Is() and mode().
     int excavatormode = 0, manualexvtrmode = 0, forkliftmode = 0, loadermode = 0, cranemode = 0,
         Steerloadermode = 0, SteerExcavatormode = 0, constructionMode = 0, roadconstructionMode = 0,
         stuntMode = 0;
@@ -115,6 +118,18 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+
+    /// The level's mode: the first mode of the table whose field is set, else free roam when it is
+    /// chosen, else none.
+    std::optional<Mode> mode() const;
+    /// True when the mode's field is set.
+    bool Is(Mode m) const;
+    /// The row of the level's mode, or null.
+    const ModeInfo* modeInfo() const;
+    /// Makes `m` the one current mode (the fields of the others are cleared).
+    void SetMode(std::optional<Mode> m);
+    /// A level record arrived: the environment, the vehicle, then the record's opening.
+    void StartLevel(levelData& record);
 
     // Level start.
     void setenvironment();
@@ -218,12 +233,13 @@ public:
     /// The marker list of the level's mode, or null in free roam.
     const Markers* ActiveMarkers() const;
 
-    struct ModeRow;
     /// The hole layout holesSet chose last (its name on holesobjmanger); empty when none.
     std::string holeLayoutChosen;
 
 private:
-    const ModeRow* ActiveModeRow() const;
+    /// The mode's field on this class and its marker list; null for modes the manager does not run.
+    static int GamanagerScript::*FlagOf(Mode m);
+    static Markers GamanagerScript::*MarkersOf(Mode m);
     engine::GameObject* CreateVehicle(const GO& vehicleTemplate, engine::Vector3 position,
                                       engine::Quaternion rotation);
     void FindAdverts();

@@ -1,6 +1,5 @@
 #include "game/level/levelData.h"
 
-#include "engine/render/RenderSettings.h"
 #include "game/core/Keys.h"
 #include "game/level/GamanagerScript.h"
 #include "game/level/LateBound.h"
@@ -140,17 +139,7 @@ void levelData::Start() {
 }
 
 void levelData::levelload() {
-    GamanagerScript* m = gm.get();
-    if (!m) return;
-    m->setenvironment();
-    m->SelectPlayer();
-    VehicleController* v = m->Player ? m->Player->GetComponentInChildren<VehicleController>(true) : nullptr;
-    m->VDX_Controller_REF = v ? v : FindObjectOfType<VehicleController>();
-    if (Rain) {
-        Show(m->Raineffect);
-        if (Material* dark = m->Skycolordark.get()) RenderSettings::SetSkybox(dark);
-    }
-    Opening();
+    if (GamanagerScript* m = gm.get()) m->StartLevel(*this);
 }
 
 void levelData::Opening() {
@@ -170,9 +159,9 @@ void levelData::Opening() {
         return;
     }
     if (m->levelselected != 1) return;
-    if (m->excavatormode == 1 || m->loadermode == 1 || m->cranemode == 1) {
+    if (m->Is(Mode::AutoExcavator) || m->Is(Mode::Loader) || m->Is(Mode::Crane)) {
         Show(m->SkipTut);
-    } else if (m->forkliftmode == 1) {
+    } else if (m->Is(Mode::Forklift)) {
         if (GameObject* skip = m->SkipTut.get())
             skip->transform()->SetPosition(transform()->position() + Vector3(125, 791, 0));
         Show(m->SkipTut);

@@ -14,6 +14,7 @@ class vehiclecustomization;
 /// The main menu controller: mode list with its locks, level lists, vehicle selection, the
 /// launches of the gameplay and named scenes, the free-roam and mission hand-overs, and the
 /// sound, music, input and device-class settings that the menu applies on every start.
+/// Its jobs live in game/menu/parts/ (settings, modes, launch, vehicles).
 class MenuScript : public engine::Behaviour {
     CSIM_CLASS(MenuScript, engine::Behaviour)
 public:
@@ -50,7 +51,8 @@ public:
         cranelevellocks, ConstructionMOdeLocks, RoadConstructionModeLocks, StuntModeLocks,
         ForkLiftDrivingSchoolLocks, PuzzleModeLocks, CraneLicenseLocks;
 
-    // Chosen mode: the mode whose level list was opened (SelectExcavator serves both excavators).
+    // Chosen mode: the mode whose level list was opened (SelectExcavator serves both excavators);
+    // the reflected face of ChosenMode().
     int SelectExcavator = 0, SelectForklift = 0, SelectLoader = 0, SelectCrane = 0, SelectSteerLoader = 0,
         SelectSteerExcavator = 0, SelectConstruction = 0, SelectRoadConstruction = 0, SelectStunt = 0;
     int manualexvtrlvlslctn = 0;  ///< with SelectExcavator: 1 manual, 0 auto
@@ -172,8 +174,18 @@ public:
     void Previousvehicle();
     void VehicleSlctnBack();
 
+    /// The mode whose level list was opened last, or none.
+    std::optional<Mode> ChosenMode() const;
+
 private:
     enum class VehicleType { Excavator, Forklift, Loader, Crane };
+    static VehicleType TypeOf(Vehicle v);
+    /// The chosen-mode field of a mode of the menu's lists; null for the others.
+    static int MenuScript::*SelectFieldOf(Mode mode);
+    /// The level list panel of a mode of the menu's lists; null for the others.
+    SceneObject* LevelListOf(Mode mode);
+    /// Writes the launch keys of level n and shows the mode's vehicle selection.
+    void ChooseLevel(Mode mode, int n);
 
     void ShowInputMark(int setcontrols);
     void ShowSettingLabels();
@@ -185,7 +197,7 @@ private:
     /// The display vehicles and the level list of the chosen mode (null carousel when none).
     std::pair<SceneObjects*, SceneObject> ChosenCarouselAndList();
     /// A mode of the lock table: nothing while locked, else its flag and its level list.
-    void OpenLockableMode(Mode mode, int& selectFlag, const SceneObject& list);
+    void OpenLockableMode(Mode mode);
     void WriteLaunchKeys(Mode mode, int n);
     void ShowVehicleSelection(VehicleType type, const SceneObject& levelList);
     void ShowCustomizationPanel(const SceneObject& panel);

@@ -89,12 +89,12 @@ levelData* PlayerScript::Level() {
 
 bool PlayerScript::InHouse() const {
     const GamanagerScript* gm = GMScript.get();
-    return gm && gm->constructionMode == 1;
+    return gm && gm->Is(Mode::HouseConstruction);
 }
 
 bool PlayerScript::InRoad() const {
     const GamanagerScript* gm = GMScript.get();
-    return gm && gm->roadconstructionMode == 1;
+    return gm && gm->Is(Mode::RoadConstruction);
 }
 
 int PlayerScript::LevelNumber() const {

@@ -63,12 +63,13 @@ void CraneTutorialScript::Start() {
 
 bool CraneTutorialScript::HouseLevel(int level) const {
     const GamanagerScript* gm = GMscript.get();
-    return gm && gm->constructionMode == 1 && gm->levelselected == level;
+    return gm && gm->Is(Mode::HouseConstruction) && gm->levelselected == level;
 }
 
 void CraneTutorialScript::AssigningTeleskoparm() {
     GamanagerScript* gm = GMscript.get();
-    if (!gm || !(gm->cranemode == 1 || gm->constructionMode == 1 || gm->roadconstructionMode == 1)) return;
+    if (!gm || !(gm->Is(Mode::Crane) || gm->Is(Mode::HouseConstruction) || gm->Is(Mode::RoadConstruction)))
+        return;
     levelData* l = gm->ls.get();
     GameObject* player = gm->Player.get();
     if (!l || l->Crane != 1 || !player) return;
@@ -87,11 +88,11 @@ void CraneTutorialScript::UnlockStartingButtons() {
 
 void CraneTutorialScript::ToLoad() {
     GamanagerScript* gm = GMscript.get();
-    if (gm && gm->constructionMode == 1) {
+    if (gm && gm->Is(Mode::HouseConstruction)) {
         UnlockStartingButtons();
         Hide(standDownfing);
         if (gm->levelselected == kHouseGuidedLevel) Show(standFRWRDfinger);
-    } else if (gm && gm->roadconstructionMode == 1) {
+    } else if (gm && gm->Is(Mode::RoadConstruction)) {
         if (gm->levelselected != kRoadCraneLevel) return;
         UnlockStartingButtons();
         for (const GO* f : {&standFRWRDfinger, &standDownfing, &rotaterightfinger, &ropeDownFinger,
@@ -109,7 +110,7 @@ void CraneTutorialScript::Update() {
         ArmForwardCheck();
     // Crane level 1 is the guided one; on every other crane level the whole panel stays usable.
     GamanagerScript* gm = GMscript.get();
-    if (gm && gm->cranemode == 1 && gm->levelselected != 1) {
+    if (gm && gm->Is(Mode::Crane) && gm->levelselected != 1) {
         UnlockStartingButtons();
         Hide(standDownfing);
         Hide(standFRWRDfinger);
@@ -123,7 +124,7 @@ void CraneTutorialScript::FeetDownCheck() {
     Unlock(lastARMfrwrd);
     Show(lastARMfrwrd);
     GamanagerScript* gm = GMscript.get();
-    if (gm && gm->constructionMode == 1) {
+    if (gm && gm->Is(Mode::HouseConstruction)) {
         Hide(standDownfing);
         SetActive(rotaterightfinger, gm->levelselected == kHouseGuidedLevel);
     } else {
@@ -138,7 +139,7 @@ void CraneTutorialScript::ArmForwardCheck() {
     if (!arm) return;
     const float x = arm->transform()->localPosition().x;
     GamanagerScript* gm = GMscript.get();
-    const bool house = gm && gm->constructionMode == 1;
+    const bool house = gm && gm->Is(Mode::HouseConstruction);
     if (x > kArmOut) {
         Unlock(bodyRight);
         Show(bodyRight);

@@ -108,7 +108,7 @@ void Excvtrtutorial::OnTriggerEnter(Collider* other) {
             Show(armrotatup);
             Unlock(armrotate);
         }
-        if (gm && gm->excavatormode == 1 && gm->levelselected == 1) Hide(gm->VdxCtrls);
+        if (gm && gm->Is(Mode::AutoExcavator) && gm->levelselected == 1) Hide(gm->VdxCtrls);
         Show(cam360anglepanel);
         Hide(Racepointer);
         // The machine is put in the dig pose and held there (its body kinematic) until the

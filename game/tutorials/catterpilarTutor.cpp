@@ -94,11 +94,11 @@ void catterpilarTutor::checkrepeat() {
         if (arm && *arm < kArmRaised) {
             if (tutorial) {
                 Hide(catArmrotateUp);
-                if (gm && gm->Steerloadermode == 1)
+                if (gm && gm->Is(Mode::SteerLoader))
                     StartCoroutine(&catterpilarTutor::showingReverseBTNLoader);
             }
-            if (gm && (gm->excavatormode == 1 || gm->manualexvtrmode == 1 || gm->loadermode == 1 ||
-                       gm->constructionMode == 1))
+            if (gm && (gm->Is(Mode::AutoExcavator) || gm->Is(Mode::ManualExcavator) || gm->Is(Mode::Loader) ||
+                       gm->Is(Mode::HouseConstruction)))
                 SetView(VehicleCamera::View::ThirdPerson);
             counter->pickbool = false;
         }

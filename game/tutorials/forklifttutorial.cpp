@@ -117,7 +117,7 @@ void forklifttutorial::ArriveAtPick(GameObject* zone) {
     SetKinematic(body, true);
     SetView(VehicleCamera::View::Wheel);
     SetKinematic(body, false);
-    if (!InDrivingSchool() && gm && gm->constructionMode == 1 && gm->levelselected == kHouseLiftLevel)
+    if (!InDrivingSchool() && gm && gm->Is(Mode::HouseConstruction) && gm->levelselected == kHouseLiftLevel)
         SetLifterHeight(kHouseLiftHeight);
     Park(zone);
     HoldBrake(true);
@@ -135,7 +135,7 @@ void forklifttutorial::ArriveAtDrop(GameObject* zone) {
     GamanagerScript* gm = GMScript.get();
     SetKinematic(gm ? gm->PlayerRB.get() : nullptr, true);
     SetView(VehicleCamera::View::Wheel);
-    if (gm && gm->forkliftmode == 1 &&
+    if (gm && gm->Is(Mode::Forklift) &&
         (gm->levelselected == kOtherCamLevelA || gm->levelselected == kOtherCamLevelB))
         if (GameObject* cam = WheelCAMERA.get())
             if (GameObject* other = otherAngWheelCAM.get())

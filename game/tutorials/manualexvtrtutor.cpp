@@ -49,7 +49,7 @@ void manualexvtrtutor::FindSceneParts() {
             GamanagerScript::instance ? GamanagerScript::instance.get() : FindObjectOfType<GamanagerScript>();
     GamanagerScript* gm = GMScript.get();
     if (!gm) return;
-    const bool manual = gm->manualexvtrmode == 1 || gm->SteerExcavatormode == 1;
+    const bool manual = gm->Is(Mode::ManualExcavator) || gm->Is(Mode::SteerExcavator);
     FindLevers(gm, manual, bucket, boom, armrotate, Bodyrotate);
     if (!VdxCamscript) VdxCamscript = gm->Vdxcam;
     if (!vdxcontrols) vdxcontrols = gm->VdxCtrls;
@@ -58,7 +58,7 @@ void manualexvtrtutor::FindSceneParts() {
 
 bool manualexvtrtutor::SteerMode() const {
     const GamanagerScript* gm = GMScript.get();
-    return gm && gm->SteerExcavatormode == 1;
+    return gm && gm->Is(Mode::SteerExcavator);
 }
 
 int manualexvtrtutor::Level() const {

@@ -26,41 +26,9 @@ std::string Seconds(float s) {
 
 }  // namespace
 
-game::Mode ModeOfNumber(int m) {
-    switch (m) {
-        case 1:
-            return game::Mode::AutoExcavator;
-        case 2:
-            return game::Mode::ManualExcavator;
-        case 3:
-            return game::Mode::Forklift;
-        case 4:
-            return game::Mode::Loader;
-        case 5:
-            return game::Mode::Crane;
-        case 6:
-            return game::Mode::SteerLoader;
-        case 7:
-            return game::Mode::SteerExcavator;
-        case 8:
-            return game::Mode::HouseConstruction;
-        case 9:
-            return game::Mode::FreeRoam;
-        case 10:
-            return game::Mode::DrivingSchool;
-        case 11:
-            return game::Mode::RoadConstruction;
-        case 12:
-            return game::Mode::Stunt;
-        case 13:
-            return game::Mode::CraneLicence;
-        default:
-            return game::Mode::AutoExcavator;
-    }
-}
-
 std::string LevelsPlayedKey(const Level& level) {
-    return std::string(game::ModeOf(ModeOfNumber(level.modeNumber)).levelsPlayedKey);
+    const std::optional<game::Mode> mode = game::ModeNumbered(level.modeNumber);
+    return mode ? std::string(game::ModeOf(*mode).levelsPlayedKey) : std::string();
 }
 
 bool RegisterStrategy(int modeNumber, StrategyFactory factory) {
@@ -126,7 +94,9 @@ Session::Session(std::string_view scene, Level level, const std::function<void(a
 }
 
 void WriteLevelLaunch(app::Automation& driver, Level level) {
-    engine::testing::WriteLevelLaunch(driver, ModeOfNumber(level.modeNumber), level.level);
+    const std::optional<game::Mode> mode = game::ModeNumbered(level.modeNumber);
+    if (!mode) return;
+    engine::testing::WriteLevelLaunch(driver, *mode, level.level);
     // The level list opens a level once the one before it is finished.
     if (const std::string played = LevelsPlayedKey(level); !played.empty())
         driver.SetPrefInt(played, level.level - 1);
@@ -194,6 +164,10 @@ Outcome PlayLevel(Level level, float budgetSeconds) {
     std::unique_ptr<Strategy> strategy = StrategyFor(level.modeNumber);
     if (!strategy) {
         out.message = level.Name() + ": no autopilot strategy for mode " + std::to_string(level.modeNumber);
+        return out;
+    }
+    if (!game::ModeNumbered(level.modeNumber)) {
+        out.message = level.Name() + ": no mode has the number " + std::to_string(level.modeNumber);
         return out;
     }
     Session session("Gameplay", level, [&](app::Automation& d) { WriteLevelLaunch(d, level); });

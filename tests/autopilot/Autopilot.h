@@ -91,7 +91,6 @@ std::unique_ptr<Strategy> MakeLoaderStrategy(std::string stoneTag, LoaderBays ba
 /// The settings key counting the completed levels of the level's mode; empty where the mode keeps
 /// no progress (the steering loader and excavator).
 std::string LevelsPlayedKey(const Level& level);
-game::Mode ModeOfNumber(int modeNumber);
 
 /// The game started headless in a scene as the menu starts it: `menu` writes what the menu writes
 /// before the scene loads. Every run of the autopilot starts here.

@@ -26,7 +26,7 @@ CSIM_REFLECT(level1animscript) {
 namespace {
 
 struct FlightRow {
-    int GamanagerScript::*mode;
+    Mode mode;
     int level;
     float seconds;
     bool showsHints;
@@ -34,19 +34,31 @@ struct FlightRow {
 
 // Tested in this order; exactly one mode flag is set, so at most one row applies.
 constexpr std::array<FlightRow, 25> kFlights{{
-    {&GamanagerScript::excavatormode, 1, 4.2f, true},    {&GamanagerScript::excavatormode, 10, 5, false},
-    {&GamanagerScript::excavatormode, 13, 5, false},     {&GamanagerScript::excavatormode, 8, 4.2f, false},
-    {&GamanagerScript::excavatormode, 9, 4.2f, false},   {&GamanagerScript::excavatormode, 3, 6, false},
-    {&GamanagerScript::excavatormode, 6, 2.5f, false},   {&GamanagerScript::excavatormode, 11, 3, false},
-    {&GamanagerScript::manualexvtrmode, 2, 3.5f, false}, {&GamanagerScript::manualexvtrmode, 5, 4, false},
-    {&GamanagerScript::manualexvtrmode, 4, 4, false},    {&GamanagerScript::manualexvtrmode, 6, 6.2f, false},
-    {&GamanagerScript::manualexvtrmode, 8, 4, false},    {&GamanagerScript::manualexvtrmode, 9, 6, false},
-    {&GamanagerScript::loadermode, 1, 6, true},          {&GamanagerScript::loadermode, 5, 3.3f, false},
-    {&GamanagerScript::loadermode, 8, 5, false},         {&GamanagerScript::loadermode, 9, 6, false},
-    {&GamanagerScript::cranemode, 1, 9, false},          {&GamanagerScript::cranemode, 4, 8, false},
-    {&GamanagerScript::cranemode, 5, 10, false},         {&GamanagerScript::forkliftmode, 4, 3.7f, false},
-    {&GamanagerScript::forkliftmode, 5, 3, false},       {&GamanagerScript::constructionMode, 2, 4.5f, false},
-    {&GamanagerScript::constructionMode, 4, 6, false},
+    {Mode::AutoExcavator, 1, 4.2f, true},
+    {Mode::AutoExcavator, 10, 5, false},
+    {Mode::AutoExcavator, 13, 5, false},
+    {Mode::AutoExcavator, 8, 4.2f, false},
+    {Mode::AutoExcavator, 9, 4.2f, false},
+    {Mode::AutoExcavator, 3, 6, false},
+    {Mode::AutoExcavator, 6, 2.5f, false},
+    {Mode::AutoExcavator, 11, 3, false},
+    {Mode::ManualExcavator, 2, 3.5f, false},
+    {Mode::ManualExcavator, 5, 4, false},
+    {Mode::ManualExcavator, 4, 4, false},
+    {Mode::ManualExcavator, 6, 6.2f, false},
+    {Mode::ManualExcavator, 8, 4, false},
+    {Mode::ManualExcavator, 9, 6, false},
+    {Mode::Loader, 1, 6, true},
+    {Mode::Loader, 5, 3.3f, false},
+    {Mode::Loader, 8, 5, false},
+    {Mode::Loader, 9, 6, false},
+    {Mode::Crane, 1, 9, false},
+    {Mode::Crane, 4, 8, false},
+    {Mode::Crane, 5, 10, false},
+    {Mode::Forklift, 4, 3.7f, false},
+    {Mode::Forklift, 5, 3, false},
+    {Mode::HouseConstruction, 2, 4.5f, false},
+    {Mode::HouseConstruction, 4, 6, false},
 }};
 
 void SetAnimatorEnabled(GameObject* go, bool on) {
@@ -58,7 +70,7 @@ void SetAnimatorEnabled(GameObject* go, bool on) {
 
 std::optional<level1animscript::Flight> level1animscript::FlightFor(const GamanagerScript& gm) {
     for (const FlightRow& row : kFlights)
-        if (gm.*row.mode == 1 && gm.levelselected == row.level) return Flight{row.seconds, row.showsHints};
+        if (gm.Is(row.mode) && gm.levelselected == row.level) return Flight{row.seconds, row.showsHints};
     return std::nullopt;
 }
 
@@ -90,10 +102,11 @@ Coroutine level1animscript::animstart() {
     intro::End(maincamobj.get(), levelCamPos.get(), animTruckobj.get());
 
     gm = GMscript.get();
-    if (!gm || gm->cranemode == 1) co_return;  // the crane's own scripts bring its panel
-    const bool firstLevelHints = gm->levelselected == 1 && (gm->excavatormode == 1 || gm->loadermode == 1);
+    if (!gm || gm->Is(Mode::Crane)) co_return;  // the crane's own scripts bring its panel
+    const bool firstLevelHints =
+        gm->levelselected == 1 && (gm->Is(Mode::AutoExcavator) || gm->Is(Mode::Loader));
     if (!firstLevelHints) Show(vdx_ctrls);
-    if (gm->excavatormode == 1 || gm->manualexvtrmode == 1) {
+    if (gm->Is(Mode::AutoExcavator) || gm->Is(Mode::ManualExcavator)) {
         const bool dummy = gm->ls && gm->ls->dummyecxcavator;
         if (!dummy) Show(ExvtCtrl);
     }

@@ -8,7 +8,7 @@ using namespace engine;
 using namespace openings;
 
 void GamanagerScript::VdxCamOn() {
-    if (constructionMode != 1) return;
+    if (!Is(Mode::HouseConstruction)) return;
     levelData* l = ls.get();
     if (levelselected == 1) {
         Camera(*this, true);

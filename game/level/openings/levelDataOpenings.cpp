@@ -346,7 +346,7 @@ void levelData::LevelCutScene() {
 
 void levelData::RoadConstruction() {
     GamanagerScript* mp = gm.get();
-    if (!mp || mp->roadconstructionMode != 1) return;
+    if (!mp || !mp->Is(Mode::RoadConstruction)) return;
     GamanagerScript& m = *mp;
     const int q = Quality();
     switch (m.levelselected) {

@@ -155,7 +155,7 @@ void sand_controller::SandPick() {
         Hide(At(ld->Pick, 0));
         Hide(At(ld->PickArrows, 0));
         Show(At(ld->DropArrows, 0));
-        if (gm->constructionMode == 1 && PlayerPrefs::GetInt(k::constructionlevelstart) == 12 &&
+        if (gm->Is(Mode::HouseConstruction) && PlayerPrefs::GetInt(k::constructionlevelstart) == 12 &&
             PlayerPrefs::GetInt(k::ConstructionMode) == 1) {
             PlayerPrefs::SetInt(k::ConstructionExcavator, 1);
             gm->DialogueBoxActivate();

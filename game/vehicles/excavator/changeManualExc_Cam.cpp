@@ -35,7 +35,7 @@ void changeManualExc_Cam::Start() {
 void changeManualExc_Cam::OnTriggerEnter(Collider* other) {
     if (!other || !other->gameObject()->CompareTag(tags::CamangleChange)) return;
     GamanagerScript* gm = GMScript.get();
-    if (gm && gm->manualexvtrmode == 1 && gm->levelselected == 1) {
+    if (gm && gm->Is(Mode::ManualExcavator) && gm->levelselected == 1) {
         if (WheelCAMERA && otherAngWheelCAM) {
             Transform* from = otherAngWheelCAM->transform();
             WheelCAMERA->transform()->SetPositionAndRotation(from->position(), from->rotation());

@@ -157,11 +157,11 @@ void Palletload::DropOff(GameObject* destination) {
         ShowAt(l->palletdestination, l->destinationcounter - 1, false);
         ShowAt(l->Pallets, l->palletcounter, true);
         ShowAt(l->pickparrw, l->destinationcounter, true);
-        if (gm && gm->constructionMode == 1) {
+        if (gm && gm->Is(Mode::HouseConstruction)) {
             PlayerPrefs::SetInt(keys::Constructionforklift, 1);
             gm->DialogueBoxActivate();
         }
-        if (gm && gm->forkliftmode == 1 && gm->levelselected == kJobCameraLevel) {
+        if (gm && gm->Is(Mode::Forklift) && gm->levelselected == kJobCameraLevel) {
             StartCoroutine(&Palletload::ForkLiftMode_lvl4);
             // Fires after this object is deactivated below, as the job camera must go.
             Invoke(&Palletload::FalseNextJob_Cam, 5);
@@ -185,7 +185,7 @@ void Palletload::forkliftlevelcomplete() {
     GamanagerScript* gm = GMScript.get();
     levelData* l = Level(gm);
     if (!gm || !l || l->palletcounter != totalpallets) return;
-    if (gm->constructionMode == 1) {
+    if (gm->Is(Mode::HouseConstruction)) {
         PlayerPrefs::SetInt(keys::Constructionforklift, 2);
         gm->DialogueBoxActivate();
     }

@@ -28,7 +28,8 @@ void CatterpillarBladeRotation::Awake() {
 void CatterpillarBladeRotation::Start() {
     GMscript = FindObjectOfType<GamanagerScript>();
     // House construction's level 3 starts with the blade laid flat for the trench.
-    if (GamanagerScript* gm = GMscript.get(); gm && gm->constructionMode == 1 && gm->levelselected == 3) {
+    if (GamanagerScript* gm = GMscript.get();
+        gm && gm->Is(Mode::HouseConstruction) && gm->levelselected == 3) {
         const Vector3 e = transform()->eulerAngles();
         transform()->SetEulerAngles({-1.5f, e.y, e.z});
     }

@@ -33,7 +33,7 @@ void loaderpickarrows::OnTriggerEnter(Collider* other) {
         }
         if (auto* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
     }
-    if (other->CompareTag(tags::RoadDrill) && gm && gm->roadconstructionMode == 1 && gm->levelselected == 5)
+    if (other->CompareTag(tags::RoadDrill) && gm && gm->Is(Mode::RoadConstruction) && gm->levelselected == 5)
         for (auto& d : debris) Show(d);
 }
 

@@ -81,8 +81,8 @@ void loaderstonecounter::OnTriggerEnter(Collider* other) {
     // The steering loader plays the loader's jobs: its counters count too, or its levels could
     // never be finished. Its level 7 is an ordinary level (the restart belongs to the loader).
     const bool loaderLevel =
-        (gm->loadermode == 1 && gm->levelselected != kLoaderRestartLevel) || gm->Steerloadermode == 1;
-    if (gm->constructionMode != 1 && loaderLevel && go->CompareTag(tags::stone)) {
+        (gm->Is(Mode::Loader) && gm->levelselected != kLoaderRestartLevel) || gm->Is(Mode::SteerLoader);
+    if (!gm->Is(Mode::HouseConstruction) && loaderLevel && go->CompareTag(tags::stone)) {
         if (level) {
             Show(level->loaderPickArrows);
             Hide(level->loaderDropArrows);
@@ -94,7 +94,7 @@ void loaderstonecounter::OnTriggerEnter(Collider* other) {
         if (countstones <= 0 && !Oncecomplete) Complete();
     }
 
-    if (gm->constructionMode == 1 && go->CompareTag(tags::newstones)) {
+    if (gm->Is(Mode::HouseConstruction) && go->CompareTag(tags::newstones)) {
         if (trenchCount == 1) {
             if (countstones >= kSecondTrenchLow && countstones <= kSecondTrenchHigh) {
                 Count(go, true);
@@ -122,7 +122,7 @@ void loaderstonecounter::OnTriggerEnter(Collider* other) {
         }
     }
 
-    if (gm->loadermode == 1 && gm->levelselected == kLoaderRestartLevel)
+    if (gm->Is(Mode::Loader) && gm->levelselected == kLoaderRestartLevel)
         StartCoroutine(&loaderstonecounter::CallingNextLvl);
 }
 

@@ -26,7 +26,7 @@ CSIM_REFLECT(RoadConstruction) {
 void RoadConstruction::Start() {
     GM = FindObjectOfType<GamanagerScript>();
     GamanagerScript* gm = GM.get();
-    if (!gm || gm->roadconstructionMode != 1) return;
+    if (!gm || !gm->Is(Mode::RoadConstruction)) return;
     if (gm->levelselected == 1) {
         for (const GO& g : Landslidesollider) Show(g);
         for (const GO& g : Rocksfall) Show(g);

@@ -32,7 +32,7 @@ const Color kLit{1, 1, 1, 1};
 const Color kDimmed{0.25f, 0.25f, 0.25f, 1};
 
 bool SteeringMode(const GamanagerScript* gm) {
-    return gm && (gm->Steerloadermode == 1 || gm->SteerExcavatormode == 1);
+    return gm && (gm->Is(Mode::SteerLoader) || gm->Is(Mode::SteerExcavator));
 }
 bool TruckLevel(const GamanagerScript* gm) {
     return gm && gm->ls && gm->ls->Truck == 1;
@@ -52,7 +52,7 @@ VehicleCamera* VDX_UIDashboardButton::ChaseCamera() const {
 void VDX_UIDashboardButton::Start() {
     const GamanagerScript* gm = Manager();
     if (PlayerPrefs::GetInt(k::FirstLevelOf_OlderModes) == 1 && gm &&
-        (gm->excavatormode == 1 || gm->manualexvtrmode == 1))
+        (gm->Is(Mode::AutoExcavator) || gm->Is(Mode::ManualExcavator)))
         StartCoroutine(&VDX_UIDashboardButton::ShowBrakeBUTTON_Tut_BTN_Modes);
     SetEnabled(reverseimg, false);
     if (_buttonType == ButtonType::Gear) {
@@ -205,12 +205,12 @@ void VDX_UIDashboardButton::ChangeGear() {
         return;
     }
     // Into reverse: only the steering modes move the camera in; elsewhere the level's own view stays.
-    if (cam && gm && gm->Steerloadermode == 1) {
+    if (cam && gm && gm->Is(Mode::SteerLoader)) {
         cam->tpsDistance = 10;
         cam->tpsHeight = TruckLevel(gm) ? 1.2f : 3.1f;
         cam->minimumFOV = 55;
     }
-    if (cam && gm && gm->SteerExcavatormode == 1 && TruckLevel(gm)) cam->tpsHeight = 1.2f;
+    if (cam && gm && gm->Is(Mode::SteerExcavator) && TruckLevel(gm)) cam->tpsHeight = 1.2f;
     if (cam) cam->SetView(static_cast<int>(VehicleCamera::View::ThirdPerson));
     v->ChangeGear(-1);
     gearDirection = 1;
@@ -228,7 +228,7 @@ void VDX_UIDashboardButton::DisableSteerUNTILreverse() {
 void VDX_UIDashboardButton::ShowAccelerateUntilSTEER() {
     GamanagerScript* gm = Manager();
     if (!SteeringMode(gm) || !gm->HandTut) return;
-    if (gm->SteerExcavatormode == 1 && !TruckLevel(gm)) Show(gm->ExcavatorCtrls);
+    if (gm->Is(Mode::SteerExcavator) && !TruckLevel(gm)) Show(gm->ExcavatorCtrls);
     Hide(gm->HandTut);
 }
 

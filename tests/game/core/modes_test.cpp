@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -92,6 +94,54 @@ TEST_F(ModesTest, TheModesTableHasElevenSharedSceneModesWithDistinctFlags) {
     }
     EXPECT_EQ(flags.size(), 11u);
     EXPECT_EQ(ModeOf(Mode::Puzzle).sceneName, "PuzzleMode");
+}
+
+TEST_F(ModesTest, EachRowIsItsModesAndNumbersNameOneMode) {
+    std::set<int> numbers;
+    for (size_t i = 0; i < Modes().size(); ++i) {
+        const ModeInfo& info = Modes()[i];
+        EXPECT_EQ(static_cast<size_t>(info.mode), i) << info.name;
+        EXPECT_EQ(&ModeOf(info.mode), &info);
+        if (info.number == 0) continue;
+        EXPECT_TRUE(numbers.insert(info.number).second) << info.name;
+        EXPECT_EQ(ModeNumbered(info.number), info.mode);
+    }
+    EXPECT_FALSE(ModeNumbered(0));
+    EXPECT_FALSE(ModeNumbered(13));
+}
+
+TEST_F(ModesTest, LevelCountsMatchTheLevelScenesInTheContent) {
+    namespace fs = std::filesystem;
+    for (Mode m : SharedSceneModes()) {
+        const ModeInfo& info = ModeOf(m);
+        if (info.levelCount == 0) continue;
+        int scenes = 0;
+        for (const auto& e : fs::directory_iterator(fs::path(CSIM_CONTENT_DIR) / "scenes" / "levels")) {
+            const std::string name = e.path().stem().string();
+            const std::string prefix = "mode" + std::to_string(info.number) + "lvl";
+            if (name.rfind(prefix, 0) == 0 &&
+                name.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
+                ++scenes;
+        }
+        EXPECT_EQ(scenes, info.levelCount)
+            << info.name << ": the table's level count and the level scenes differ";
+    }
+}
+
+TEST_F(ModesTest, SelectionKeysChooseTheFirstFlaggedModeThenFreeRoam) {
+    EXPECT_FALSE(ModeFromSelectionKeys());
+    PlayerPrefs::SetInt(keys::FreeRoamMode, 1);
+    EXPECT_EQ(ModeFromSelectionKeys(), Mode::FreeRoam);
+    PlayerPrefs::SetInt(keys::Stunt, 1);
+    EXPECT_EQ(ModeFromSelectionKeys(), Mode::Stunt);
+    PlayerPrefs::SetInt(keys::selectCrane, 1);
+    EXPECT_EQ(ModeFromSelectionKeys(), Mode::Crane);
+}
+
+TEST_F(ModesTest, HoleLayoutsOnlyWhereTheModeHasThem) {
+    EXPECT_EQ(HoleLayoutOf(ModeOf(Mode::AutoExcavator), 12), "Dlevel12holes_Set_call");
+    EXPECT_EQ(HoleLayoutOf(ModeOf(Mode::AutoExcavator), 2), "Dwithoutholes_Set_call");
+    EXPECT_EQ(HoleLayoutOf(ModeOf(Mode::Forklift), 6), "");
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+// Banners and the interstitial break between a level and the next scene.
+#include "game/level/GamanagerScript.h"
+
+#include "game/core/Keys.h"
+#include "game/core/Modes.h"
+#include "game/core/Scenes.h"
+#include "game/level/LateBound.h"
+
+namespace game {
+
+using namespace engine;
+namespace k = keys;
+
+void GamanagerScript::FindAdverts() {
+    if (!AdcallScript) AdcallScript = FindLiveByClass("AdsCallerManager");
+    if (!Rectbanrscript) Rectbanrscript = FindLiveByClass("RectangleBannerAd_aa");
+}
+
+void GamanagerScript::HideBothbanners() {
+    FindAdverts();
+    CallIfPresent(AdcallScript.get(), "HideBanner", {}, "banner");
+    CallIfPresent(Rectbanrscript.get(), "HideBanner", {}, "rectangle banner");
+}
+
+void GamanagerScript::ShowBothbanners() {
+    if (PlayerPrefs::GetInt(k::QuailitySetting) == 1) return;
+    FindAdverts();
+    CallIfPresent(AdcallScript.get(), "ShowBanner", {}, "banner");
+    CallIfPresent(Rectbanrscript.get(), "ShowBanner", {}, "rectangle banner");
+}
+
+void GamanagerScript::InternetReachable() {
+    internetAvailable = Application::internetReachability() != NetworkReachability::NotReachable;
+}
+
+void GamanagerScript::ShowInterstitial(int code) {
+    InternetReachable();
+    if (!internetAvailable || PlayerPrefs::GetInt(k::QuailitySetting) == 1) {
+        FinishTheRemainingFunctionAfterInterstitial(code);
+        return;
+    }
+    Show(adPanel);
+    StartCoroutine(AdBreak(code));
+}
+
+Coroutine GamanagerScript::AdBreak(int code) {
+    co_await WaitForSeconds(1);
+    Hide(adPanel);
+    if (!AdcallScript) AdcallScript = FindLiveByClass("AdsCallerManager");
+    CallIfPresent(AdcallScript.get(), "LevelCompleteAdCall", {}, "interstitial");
+    FinishTheRemainingFunctionAfterInterstitial(code);
+}
+
+void GamanagerScript::FinishTheRemainingFunctionAfterInterstitial(int code) {
+    switch (code) {
+        case 1:
+            FinishTheGotoMenuFunction();
+            break;
+        case 2:
+            Restartfunction();
+            break;
+        case 3:
+            Nextbuttonfunction();
+            break;
+        case 4:
+            GoBackToRoam();
+            break;
+        default:
+            Log().error("GamanagerScript: unknown advert hand-off action {}", code);
+            break;
+    }
+}
+
+}  // namespace game
