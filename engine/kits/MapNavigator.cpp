@@ -2,6 +2,7 @@
 
 #include "engine/core/Helpers.h"
 #include "engine/core/Reflect.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -16,6 +17,13 @@ CSIM_REFLECT(MapNavigator) {
     CSIM_FIELD(fullScreenMinHeight);
     CSIM_FIELD(fullScreenMaxHeight);
     CSIM_FIELD(markerHeight);
+    CSIM_FIELD(playerIcon);
+    CSIM_FIELD(playerIconHeight);
+    CSIM_FIELD(arrivalRadius);
+    CSIM_FIELD(navigatorViewportPosition);
+    CSIM_FIELD(navigatorViewportSize);
+    CSIM_FIELD(fullScreenViewportPosition);
+    CSIM_FIELD(fullScreenViewportSize);
     CSIM_FIELD(rotateNavigatorWithPlayer);
     CSIM_FIELD(showNavigatorOnStart);
     CSIM_METHOD(ShowFullScreen);
@@ -59,6 +67,12 @@ void MapNavigator::ClearTarget() {
     PlaceMarkers();
 }
 
+void MapNavigator::SetPlayer(Transform* t) {
+    player = t;
+    PlaceCamera();
+    PlaceMarkers();
+}
+
 float MapNavigator::distanceToTarget() const {
     Transform* p = player.get();
     if (!p || !hasTarget_) return 0;
@@ -77,8 +91,14 @@ float MapNavigator::bearingToTarget() const {
 void MapNavigator::ApplyViews() {
     SetActive(fullScreenView, state_ == State::FullScreen);
     SetActive(navigatorView, state_ == State::Navigator);
-    if (Transform* cam = mapCamera.get(); cam && cam->gameObject() != gameObject())
+    if (Transform* cam = mapCamera.get(); cam && cam->gameObject() != gameObject()) {
         cam->gameObject()->SetActive(state_ != State::Hidden);
+        if (auto* c = cam->gameObject()->GetComponent<Camera>()) {
+            const bool full = state_ == State::FullScreen;
+            c->viewportPosition = full ? fullScreenViewportPosition : navigatorViewportPosition;
+            c->viewportSize = full ? fullScreenViewportSize : navigatorViewportSize;
+        }
+    }
     PlaceCamera();
 }
 
@@ -93,6 +113,9 @@ void MapNavigator::PlaceCamera() {
 }
 
 void MapNavigator::PlaceMarkers() {
+    if (Transform* icon = playerIcon.get(); icon && player)
+        icon->SetPositionAndRotation(player->position() + Vector3::up() * playerIconHeight,
+                                     Quaternion::Euler(0, player->eulerAngles().y, 0));
     if (Transform* pin = targetPin.get()) {
         pin->gameObject()->SetActive(hasTarget_);
         if (hasTarget_) pin->SetPosition(target_);
@@ -108,6 +131,7 @@ void MapNavigator::PlaceMarkers() {
 }
 
 void MapNavigator::LateUpdate() {
+    if (hasTarget_ && arrivalRadius > 0 && player && distanceToTarget() <= arrivalRadius) hasTarget_ = false;
     PlaceCamera();
     PlaceMarkers();
 }

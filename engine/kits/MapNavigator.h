@@ -29,6 +29,16 @@ public:
     float fullScreenMaxHeight = 400.0f;
     /// Height of the target arrow above the player, metres.
     float markerHeight = 3.0f;
+    /// Kept above the followed object so the map shows where the player is (optional).
+    Ref<Transform> playerIcon;
+    float playerIconHeight = 30.0f;
+    /// The target is reached (and cleared) within this horizontal distance, metres; 0 keeps it.
+    float arrivalRadius = 6.0f;
+    /// Screen rectangles the map camera draws into, normalized from the bottom-left, per view.
+    Vector2 navigatorViewportPosition{0, 0};
+    Vector2 navigatorViewportSize{1, 1};
+    Vector2 fullScreenViewportPosition{0, 0};
+    Vector2 fullScreenViewportSize{1, 1};
     /// The navigator turns with the player's heading; the full-screen map keeps north up.
     bool rotateNavigatorWithPlayer = true;
     /// Presentation at start: the navigator, or nothing.
@@ -40,6 +50,8 @@ public:
     void Hide();
     void SetTarget(Vector3 pointWorld);
     void ClearTarget();
+    /// Follows another object (the player got into a vehicle or out of it).
+    void SetPlayer(Transform* t);
 
     State state() const { return state_; }
     bool isFullScreen() const { return state_ == State::FullScreen; }

@@ -84,6 +84,9 @@ void HitCounter::CounterCheck() {
 }
 
 void HitCounter::Fail() {
+    // A failed lesson is over: the vehicle no longer answers the drive keys or pedals (the panel
+    // covers the on-screen controls) until Restart or Menu loads the scene again.
+    if (VehicleController* v = VehicleController::activePlayerVehicle()) v->SetCanControl(false);
     if (InCraneLicense()) {
         for (Object* o : ReadRefList(FindLiveByClass(kCraneLicense), "LevelFailPanel"))
             if (auto* panel = dynamic_cast<GameObject*>(o)) panel->SetActive(true);

@@ -1,6 +1,8 @@
 #include "game/roam/Level9.h"
 
 #include <array>
+#include <cmath>
+#include <optional>
 
 #include "game/core/Keys.h"
 #include "game/core/Scenes.h"
@@ -38,6 +40,8 @@ CSIM_REFLECT(Level9) {
     CSIM_METHOD(SwitchToVehicle);
     CSIM_METHOD(VdxSwitch);
     CSIM_METHOD(CarSwitch);
+    CSIM_METHOD(AcceptMission);
+    CSIM_METHOD(CloseTutorial);
 }
 
 namespace {
@@ -150,6 +154,72 @@ void Level9::OnViewTutorialComplete() {
         Show(gm->FreeRoamTutorial);
         Show(gm->map);
     }
+    // Seen once is enough: a later visit (or one after a crash) starts without the tour.
+    if (PlayerPrefs::GetInt(k::FirstTimePlaying) == 0) PlayerPrefs::SetInt(k::FirstTimePlaying, 1);
+}
+
+void Level9::CloseTutorial() {
+    if (GamanagerScript* gm = GMScript.get()) Hide(gm->FreeRoamTutorial);
+    if (PlayerPrefs::GetInt(k::FirstTimePlaying) == 0) PlayerPrefs::SetInt(k::FirstTimePlaying, 1);
+}
+
+void Level9::OfferPending(const std::string& mission) {
+    pendingMission = mission;
+}
+
+void Level9::AcceptMission() {
+    if (!pendingMission.empty()) PlayerPrefs::SetString(k::Mission, pendingMission);
+    pendingMission.clear();
+}
+
+namespace {
+constexpr float kDoorSide = 2.4f;     ///< metres from the vehicle's centre line to where the person stands
+constexpr float kPersonRadius = 0.45f;
+constexpr float kProbeAbove = 4.0f;   ///< the ground is looked for from this high above the vehicle
+constexpr float kProbeDepth = 12.0f;
+constexpr float kStepHeight = 1.5f;   ///< the ground beside a door is about as high as the vehicle
+
+bool BelongsTo(const Collider* c, const GameObject* root) {
+    if (!c || !root) return false;
+    for (const Transform* t = c->transform(); t; t = t->parent())
+        if (t->gameObject() == root) return true;
+    return false;
+}
+}  // namespace
+
+Vector3 Level9::ExitSpot(Vector3 at, Quaternion facing, const GameObject* ignore) {
+    const Vector3 right = facing * Vector3::right();
+    const Vector3 forward = facing * Vector3::forward();
+    // The driver's door first, then the other side, behind and in front.
+    const Vector3 sides[] = {-right * kDoorSide, right * kDoorSide, -forward * (kDoorSide + 2.5f),
+                             forward * (kDoorSide + 2.5f)};
+    std::optional<Vector3> fallback;
+    for (const Vector3& side : sides) {
+        Vector3 probe = at + side;
+        probe.y = at.y + kProbeAbove;
+        RaycastHit ground;
+        bool found = false;
+        for (const RaycastHit& h : Physics::RaycastAll(probe, Vector3::down(), kProbeDepth)) {
+            if (h.collider && (h.collider->isTrigger() || BelongsTo(h.collider, ignore))) continue;
+            if (!found || h.distance < ground.distance) {
+                ground = h;
+                found = true;
+            }
+        }
+        if (!found || ground.normal.y < 0.7f) continue;  // nothing to stand on, or too steep
+        const Vector3 feet = ground.point + Vector3::up() * 0.05f;
+        if (std::fabs(feet.y - at.y) > kStepHeight) continue;  // a wall top or a drop, not the road
+        if (!fallback) fallback = feet;
+        // Standing room: a body-high pair of spheres clear of everything but the vehicle itself.
+        bool clear = true;
+        for (float h : {0.6f, 1.4f})
+            for (Collider* c : Physics::OverlapSphere(feet + Vector3::up() * h, kPersonRadius))
+                if (!c->isTrigger() && !BelongsTo(c, ignore)) clear = false;
+        if (clear) return feet;
+    }
+    // Boxed in: the first side with ground under it; with no ground at all, beside the door.
+    if (fallback) return *fallback;
+    return at + sides[0];
 }
 
 Vector3 Level9::PersonLoc() {
@@ -170,8 +240,17 @@ void Level9::Continue() {
     Show(ThirdPlayer);
     Show(Vehicle);
     Show(Player);
+    PlaceVehicleIcon();
     Show(VehicleIcon);
     if (PlayerPhysics) PlayerPhysics->transform()->SetPosition(at.person);
+}
+
+void Level9::PlaceVehicleIcon() {
+    if (!Vehicle || !VehicleIcon) return;
+    const Transform* v = Vehicle->transform();
+    Transform* icon = VehicleIcon->transform();
+    icon->SetPositionAndRotation({v->position().x, icon->position().y, v->position().z},
+                                 Quaternion::Euler(0, v->eulerAngles().y, 0));
 }
 
 void Level9::VdxSwitch() {
@@ -213,21 +292,35 @@ void Level9::SwitchToVehicle() {
     CarSwitch();
     Hide(ThirdPlayer);
     Hide(Vehicle);
+    Hide(VehicleIcon);
+    // The map follows whoever the player is now.
+    if (auto* map = GetComponent<MapNavigator>(); map && gm->Player) map->SetPlayer(gm->Player->transform());
 }
 
 void Level9::SwitchToPerson(Vector3 L) {
     Show(ThirdPlayer);
     GamanagerScript* gm = GMScript.get();
+    // The driven truck is destroyed at the end of this frame: its heading and colliders are
+    // still here to place the person by its door.
+    GameObject* truck = gm ? gm->Player.get() : nullptr;
+    const Quaternion facing = truck ? truck->transform()->rotation() : Quaternion::identity();
+    const Vector3 person = ExitSpot(L, facing, truck);
     if (gm) {
         if (gm->Vdxcam) Hide(gm->Vdxcam->gameObject());
         Hide(gm->Controls);
         gm->Playermanager();
     }
     Show(Player);
-    if (PlayerPhysics) PlayerPhysics->transform()->SetPosition({L.x - 4, L.y - 2, L.z + 4});
-    if (Vehicle) Vehicle->transform()->SetPosition({L.x + 1, L.y + 0.4f, L.z - 1});
+    if (PlayerPhysics) {
+        PlayerPhysics->transform()->SetPosition(person);
+        if (auto* rb = PlayerPhysics->GetComponent<Rigidbody>()) rb->SetVelocity(Vector3::zero());
+    }
+    // The parked truck takes the driven one's place and heading.
+    if (Vehicle) Vehicle->transform()->SetPositionAndRotation({L.x, L.y + 0.4f, L.z}, facing);
     Show(Vehicle);
+    PlaceVehicleIcon();
     Show(VehicleIcon);
+    if (auto* map = GetComponent<MapNavigator>(); map && Player) map->SetPlayer(Player->transform());
 }
 
 }  // namespace game

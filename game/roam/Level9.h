@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/Script.h"
@@ -43,6 +44,22 @@ public:
     void SwitchToPerson(engine::Vector3 L);
     void VdxSwitch();
     void CarSwitch();
+    /// A mission pad's offer is showing: its mission is written to the store only if accepted.
+    void OfferPending(const std::string& mission);
+    void ClearPending() { pendingMission.clear(); }
+    /// The offer's start button: writes the pending mission, which the mission launch reads.
+    void AcceptMission();
+    /// The first-visit tutorial's close: it has been seen and is not shown again.
+    void CloseTutorial();
+
+    /// The mission of the offer showing, empty for none.
+    std::string pendingMission;
+
+    /// Where a person stepping out of a vehicle at `at` (facing `facing`) stands: on the ground
+    /// beside the driver's door, or beside another side when that is blocked. The driven
+    /// vehicle's own colliders (`ignore`) do not count as blocking.
+    static engine::Vector3 ExitSpot(engine::Vector3 at, engine::Quaternion facing,
+                                    const engine::GameObject* ignore);
 
     /// Where `Continue` puts the parked truck and the person for the pending "Mission" and the
     /// free-roam entry keys.
@@ -50,6 +67,10 @@ public:
         engine::Vector3 vehicle, person;
     };
     static Placement ReturnPlacement();
+
+private:
+    /// The parked truck's map mark stays over the truck.
+    void PlaceVehicleIcon();
 };
 
 }  // namespace game

@@ -271,30 +271,68 @@ void PlayerScript::MoveLandslideStones(GameObject* zone) {
         if (i < lsr->SideStones.size()) Show(lsr->SideStones[i]);
 }
 
-void PlayerScript::OfferMission(const std::string& mission) {
-    GamanagerScript* gm = Manager();
-    PlayerPrefs::SetString(k::Mission, mission);
+GamanagerScript::GO PlayerScript::MissionOffer(GamanagerScript& gm, const std::string& mission) {
     const MissionInfo* m = FindMission(mission);
-    if (!gm || !m) return;
+    if (!m) return {};
     switch (m->mode) {
         case Mode::ManualExcavator:
-            Show(gm->ManualExcMissionEnterMenu);
-            break;
+            return gm.ManualExcMissionEnterMenu;
         case Mode::Loader:
-            Show(gm->LoaderMissionEnterMenu);
-            break;
+            return gm.LoaderMissionEnterMenu;
         case Mode::Forklift:
-            Show(gm->ForkLiftMissionEnterMenu);
-            break;
+            return gm.ForkLiftMissionEnterMenu;
         case Mode::AutoExcavator:
-            Show(gm->AutoExcMissionEnterMenu);
-            break;
+            return gm.AutoExcMissionEnterMenu;
         case Mode::Crane:
-            Show(gm->CraneMissionEnterMenu);
-            break;
+            return gm.CraneMissionEnterMenu;
         default:
-            break;
+            return {};
     }
+}
+
+void PlayerScript::ShowOffer(GO offer) {
+    GamanagerScript* gm = Manager();
+    if (!gm || !offer) return;
+    // One offer at a time: a pad's offer replaces whatever another pad left open.
+    if (openOffer_ && openOffer_.get() != offer.get()) Hide(openOffer_);
+    openOffer_ = offer;
+    Show(offer);
+    if (Level9* roam = Level9::instance.get()) roam->ClearPending();
+}
+
+bool PlayerScript::OnFoot() const {
+    // The truck just left stands in the parked truck's zone until it goes at the end of the frame:
+    // only a person on foot boards, so only a person shows or hides the Enter button.
+    return !gameObject()->GetComponentInChildren<VehicleController>(true);
+}
+
+void PlayerScript::OfferMission(const std::string& mission) {
+    GamanagerScript* gm = Manager();
+    if (!gm) return;
+    ShowOffer(MissionOffer(*gm, mission));
+    // Nothing is written until the player accepts: walking across a pad leaves no mission pending.
+    if (Level9* roam = Level9::instance.get()) roam->OfferPending(mission);
+}
+
+void PlayerScript::CloseOfferOf(GameObject* zone) {
+    GamanagerScript* gm = Manager();
+    if (!gm || !openOffer_) return;
+    GO offer;
+    const std::string& tag = zone->tag();
+    if (tag == tags::RoadConstructionMode)
+        offer = PlayerPrefs::GetInt(k::RoadConstruction_Unlocked) == 1 || gm->LockedMenu.empty()
+                    ? gm->RoadConstructionModeEnterMenu
+                    : gm->LockedMenu[0];
+    else if (tag == tags::HouseConstructionMode)
+        offer = gm->HouseConstuctionModeEnterMenu;
+    else if (tag == tags::StuntMode)
+        offer = gm->StuntModeEnterMenu;
+    else if (FindMission(tag))
+        offer = MissionOffer(*gm, tag);
+    if (!offer || offer.get() != openOffer_.get()) return;
+    Hide(offer);
+    openOffer_ = {};
+    if (Level9* roam = Level9::instance.get()) roam->ClearPending();
 }
 
 void PlayerScript::OnTriggerEnter(Collider* other) {
@@ -442,15 +480,15 @@ void PlayerScript::OnTriggerEnter(Collider* other) {
     } else if (tag == tags::RoadConstructionMode) {
         if (!gm) return;
         if (PlayerPrefs::GetInt(k::RoadConstruction_Unlocked) == 1)
-            Show(gm->RoadConstructionModeEnterMenu);
+            ShowOffer(gm->RoadConstructionModeEnterMenu);
         else if (!gm->LockedMenu.empty())
-            Show(gm->LockedMenu[0]);
+            ShowOffer(gm->LockedMenu[0]);
     } else if (tag == tags::HouseConstructionMode) {
-        if (gm) Show(gm->HouseConstuctionModeEnterMenu);
+        ShowOffer(gm ? gm->HouseConstuctionModeEnterMenu : GO());
     } else if (tag == tags::StuntMode) {
-        if (gm) Show(gm->StuntModeEnterMenu);
+        ShowOffer(gm ? gm->StuntModeEnterMenu : GO());
     } else if (tag == tags::EnterVehicle) {
-        if (gm) Show(gm->EnterVehicleButton);
+        if (gm && OnFoot()) Show(gm->EnterVehicleButton);
     } else if (FindMission(tag)) {
         OfferMission(tag);
     }
@@ -497,7 +535,9 @@ void PlayerScript::OnTriggerExit(Collider* other) {
     } else if (zone->CompareTag(tags::reversmsgdisplay)) {
         if (gm) Show(gm->reversmsgdialog);
     } else if (zone->CompareTag(tags::EnterVehicle)) {
-        if (gm) Hide(gm->EnterVehicleButton);
+        if (gm && OnFoot()) Hide(gm->EnterVehicleButton);
+    } else {
+        CloseOfferOf(zone);
     }
 }
 

@@ -70,11 +70,17 @@ private:
     void UpdateDialogue();
     void MoveLandslideStones(engine::GameObject* zone);
     void OfferMission(const std::string& mission);
+    static GO MissionOffer(GamanagerScript& gm, const std::string& mission);
+    void ShowOffer(GO offer);
+    /// Leaving a pad closes its offer (and only its own).
+    void CloseOfferOf(engine::GameObject* zone);
     bool InHouse() const;
+    bool OnFoot() const;
     bool InRoad() const;
     int LevelNumber() const;
 
     bool finished_ = false;
+    GO openOffer_;  ///< the free-roam offer this handler showed, until its pad is left
 };
 
 }  // namespace game

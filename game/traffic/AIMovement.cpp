@@ -48,6 +48,8 @@ constexpr float kSensorEvery = 0.3f;
 constexpr float kHornEvery = 10;
 constexpr float kTyreDegPerSecond = 500;
 constexpr float kTurnRate = 2;  ///< of the frame time, for the turn towards the waypoint
+constexpr int kSensorLevels = 3;
+constexpr float kSensorRise = 0.8f;  ///< metres between the sensor heights
 
 void CollectBelow(Transform* parent, std::vector<Ref<Transform>>& out) {
     for (int i = 0; i < parent->childCount(); ++i) {
@@ -67,15 +69,28 @@ void AIMovement::Start() {
     if (Transform* group = PathGroup.get()) CollectBelow(group, transformsWayPoints);
 }
 
-bool AIMovement::Sense(Vector3 from, Vector3 direction) {
-    RaycastHit hit;
-    // Trigger zones (the traffic zone the car drives in) are not in the way.
-    if (!Physics::Raycast(from, direction, hit, sensorLength, LayerMask::kDefaultRaycastLayers,
-                          QueryTriggerInteraction::Ignore))
-        return false;
-    auto tagged = [&hit](std::string_view tag) {
-        return hit.collider->CompareTag(tag) ||
-               (hit.transform && hit.transform->gameObject()->CompareTag(tag));
+bool AIMovement::IsOwn(const Collider* c) const {
+    for (const Transform* t = c ? c->transform() : nullptr; t; t = t->parent())
+        if (t == transform()) return true;
+    return false;
+}
+
+bool AIMovement::Sense(Vector3 from, Vector3 direction, float reachBack) {
+    // The ray starts `reachBack` behind its origin (inside the car's own body, which it looks
+    // past) so nothing standing just in front of the bumper goes unseen; the nearest other hit
+    // decides. Trigger zones (the traffic zone the car drives in) are not in the way.
+    const Vector3 start = from - direction * reachBack;
+    const RaycastHit* nearest = nullptr;
+    const std::vector<RaycastHit> hits = Physics::RaycastAll(
+        start, direction, reachBack + sensorLength, LayerMask::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore);
+    for (const RaycastHit& h : hits) {
+        if (!h.collider || IsOwn(h.collider)) continue;
+        if (!nearest || h.distance < nearest->distance) nearest = &h;
+    }
+    if (!nearest) return false;
+    auto tagged = [nearest](std::string_view tag) {
+        return nearest->collider->CompareTag(tag) ||
+               (nearest->transform && nearest->transform->gameObject()->CompareTag(tag));
     };
     if (tagged(tags::Traffic)) return true;
     if (tagged(tags::Player)) {
@@ -92,15 +107,33 @@ void AIMovement::Sensors() {
     const Vector3 forward = t->forward();
     const Vector3 right = t->right();
     const Vector3 up = t->up();
-    Vector3 centre = t->position() + forward * frontSensorstartpoint;
-    centre.y += sensorPlace;
-    const Vector3 rightPoint = centre + right * frontSensorSideDist;
-    const Vector3 leftPoint = centre - right * frontSensorSideDist;
-    Stop1 = Sense(centre, forward);
-    Stop2 = Sense(rightPoint, forward);
-    Stop3 = Sense(rightPoint, Quaternion::AngleAxis(frontSensorAngle, up) * forward);
-    Stop4 = Sense(leftPoint, forward);
-    Stop5 = Sense(leftPoint, Quaternion::AngleAxis(-frontSensorAngle, up) * forward);
+    const Vector3 slantRight = Quaternion::AngleAxis(frontSensorAngle, up) * forward;
+    const Vector3 slantLeft = Quaternion::AngleAxis(-frontSensorAngle, up) * forward;
+    Stop1 = Stop2 = Stop3 = Stop4 = Stop5 = false;
+    // The rays look at several heights: a low car, a high truck body and a person are all seen.
+    for (int level = 0; level < kSensorLevels; ++level) {
+        Vector3 centre = t->position() + forward * frontSensorstartpoint;
+        centre.y += sensorPlace + kSensorRise * static_cast<float>(level);
+        const Vector3 rightPoint = centre + right * frontSensorSideDist;
+        const Vector3 leftPoint = centre - right * frontSensorSideDist;
+        Stop1 = Sense(centre, forward, frontSensorstartpoint) || Stop1;
+        Stop2 = Sense(rightPoint, forward, frontSensorstartpoint) || Stop2;
+        Stop3 = Sense(rightPoint, slantRight, 0) || Stop3;
+        Stop4 = Sense(leftPoint, forward, frontSensorstartpoint) || Stop4;
+        Stop5 = Sense(leftPoint, slantLeft, 0) || Stop5;
+    }
+}
+
+void AIMovement::OnCollisionEnter(const Collision& c) {
+    if (c.gameObject && c.gameObject->CompareTag(tags::Player)) touchingPlayer_ = true;
+}
+
+void AIMovement::OnCollisionStay(const Collision& c) {
+    OnCollisionEnter(c);
+}
+
+void AIMovement::OnCollisionExit(const Collision& c) {
+    if (c.gameObject && c.gameObject->CompareTag(tags::Player)) touchingPlayer_ = false;
 }
 
 void AIMovement::LateUpdate() {
@@ -112,7 +145,7 @@ void AIMovement::LateUpdate() {
     Transform* car = transform();
     Vector3 w = point->position();
     w.y = car->position().y;
-    car->SetPosition(Vector3::MoveTowards(car->position(), w, speed * dt));
+    car->SetPosition(Vector3::MoveTowards(car->position(), w, touchingPlayer_ ? 0.0f : speed * dt));
 
     if (Transform* body = me.get()) {
         Vector3 look = w - body->position();
@@ -124,7 +157,8 @@ void AIMovement::LateUpdate() {
         }
     }
 
-    if (Blocked()) {
+    // A car touching the player's vehicle or person stops too: it never shoves them.
+    if (Blocked() || touchingPlayer_) {
         speed = 0;
         TyresRotating = false;
         if (!onceplayhorn) {

@@ -42,11 +42,17 @@ public:
     void LateUpdate() override;
     void playHorn();
     void againplayhorn();
+    void OnCollisionEnter(const engine::Collision& c) override;
+    void OnCollisionStay(const engine::Collision& c) override;
+    void OnCollisionExit(const engine::Collision& c) override;
 
 private:
     bool Blocked() const { return Stop1 || Stop2 || Stop3 || Stop4 || Stop5; }
-    /// One sensor ray: true when it sees traffic or the player's vehicle.
-    bool Sense(engine::Vector3 from, engine::Vector3 direction);
+    /// One sensor ray, looking from `reachBack` behind `from`: true when the nearest thing it
+    /// sees is traffic or the player.
+    bool Sense(engine::Vector3 from, engine::Vector3 direction, float reachBack);
+    bool IsOwn(const engine::Collider* c) const;
+    bool touchingPlayer_ = false;
 };
 
 }  // namespace game

@@ -9,6 +9,12 @@ class TrafficManager : public engine::Behaviour {
     CSIM_CLASS(TrafficManager, engine::Behaviour)
 public:
     engine::Ref<engine::GameObject> TrafficObj;
+    /// The group's cars (its children) are thinned by the device class: class 5 runs them all,
+    /// lower classes a share of them, at least one.
+    bool scaleWithDevice = false;
+
+    /// Cars of `total` that run on device class `deviceClass` (1..5).
+    static int CarsFor(int total, int deviceClass);
 
     void Start() override;
     void Activatraffic();

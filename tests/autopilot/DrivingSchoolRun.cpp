@@ -53,8 +53,8 @@ bool PlayLesson(Pilot& p, std::string& note) {
     const auto passed = [&] { return p.Active("/Canvas/LevelCompletePanel"); };
 
     p.Now("forks down");
-    if (!p.Check(d.Axis("VerticalFork", -1)) || !drive.Pause(1.0f) || !p.Check(d.Axis("VerticalFork", 0)))
-        return false;
+    // F on the fork joystick's keys lowers the forks, as a player at a desk does.
+    if (!p.Check(d.Key("F", true)) || !drive.Pause(1.0f) || !p.Check(d.Key("F", false))) return false;
 
     p.Now("follow the arrows to the pallet");
     if (!drive.Follow(Guides(school->TargetArrows.get()), 1.2f, 60, nullptr, failed) || failed())
@@ -78,8 +78,7 @@ bool PlayLesson(Pilot& p, std::string& note) {
     if (!picked()) return drive.Stuck("slide the forks under");
 
     p.Now("lift the pallet");
-    if (!p.Check(d.Axis("VerticalFork", 1)) || !drive.Pause(0.6f) || !p.Check(d.Axis("VerticalFork", 0)))
-        return false;
+    if (!p.Check(d.Key("R", true)) || !drive.Pause(0.6f) || !p.Check(d.Key("R", false))) return false;
     drive.BackUp(2.0f);
     drive.Halt();
     if (std::getenv("AUTOPILOT_TRACE")) {

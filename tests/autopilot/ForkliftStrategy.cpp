@@ -1,6 +1,7 @@
 // The forklift's autopilot: for each pallet of the level, forks to its height with the fork
 // joystick, line up in front of it, slide the forks under and lift, back out, carry it low and
-// steer the pallet (riding ahead of the forklift) onto its place. Drive keys and joystick only.
+// steer the pallet (riding ahead of the forklift) onto its place. Drive keys and the fork
+// joystick's keys only (R lifts, F lowers).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -32,8 +33,8 @@ public:
         auto* lifter = p.world().FindObjectOfType<game::LifterController>();
         if (!lifter) return p.Stuck("lifter on the forklift");
         auto forks = [&](float value, float seconds) {
-            return p.Check(d.Axis("VerticalFork", value)) && drive.Pause(seconds) &&
-                   p.Check(d.Axis("VerticalFork", 0));
+            const char* key = value > 0 ? "R" : "F";
+            return p.Check(d.Key(key, true)) && drive.Pause(seconds) && p.Check(d.Key(key, false));
         };
         const int total = static_cast<int>(l->palletdestination.size());
         // The pallets stand in a row, some on stacks; the way between the row and the marked
@@ -97,7 +98,7 @@ public:
                 return false;
             drive.BackUp(3.5f);
             // Carry it low, as a driver would: the forks come down on the way.
-            if (!p.Check(d.Axis("VerticalFork", -1))) return false;
+            if (!p.Check(d.Key("F", true))) return false;
             GameObject* dest = l->palletdestination[static_cast<size_t>(i)].get();
             if (!dest) return drive.Stuck(job + "no destination");
             const Vector3 to = dest->transform()->position();
@@ -120,11 +121,15 @@ public:
                 }))
                 return false;
             drive.BackUp(2.5f);
-            if (!p.Check(d.Axis("VerticalFork", 0))) return false;
+            if (!p.Check(d.Key("F", false))) return false;
         }
+        // Finished as the player sees it: the completion panel up and the level counted played.
         const int level = p.level().level;
-        return p.Step("level complete", 3,
-                      [&] { return PlayerPrefs::GetInt(LevelsPlayedKey(p.level())) >= level; });
+        const std::string key = LevelsPlayedKey(p.level());
+        return p.Step("completion panel", 4, [&] {
+            GameObject* panel = gm->Completepanel.get();
+            return panel && panel->activeInHierarchy() && PlayerPrefs::GetInt(key) >= level;
+        });
     }
 };
 

@@ -12,6 +12,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Modes.h"
 #include "game/level/GamanagerScript.h"
+#include "game/traffic/AIMovement.h"
 
 namespace autopilot {
 namespace {
@@ -74,6 +75,8 @@ bool PlayMission(Pilot& p, const Mission& m) {
     drive.DriveTo(point->transform()->position(), 1.5f, 90, nullptr, offered);
     drive.Coast();
     if (!p.Step("the mission is offered", 2, offered)) return false;
+    if (PlayerPrefs::GetString(game::keys::Mission) != game::keys::FreeRoam)
+        return p.Stuck("the mission is written before the offer is taken");
 
     p.Now("accept the mission");
     if (!p.Check(d.Click(offer + "/Start", false))) return false;
@@ -93,21 +96,49 @@ struct Result {
     std::string message;
 };
 
-Result RunMission(const Mission& m) {
+// The first visit's tour ends in the tutorial; it is read through and closed with the pointer,
+// and pause and the map answer while it shows.
+bool PlayFirstVisit(Pilot& p) {
+    app::Automation& d = p.driver();
+    const std::string tut = "/Canvas/FreeRoamOffers/FreeRoamTutorial";
+    if (!p.Step("the tour ends in the tutorial", 12, [&] { return p.Active(tut + "/Step1"); })) return false;
+    if (PlayerPrefs::GetInt(game::keys::FirstTimePlaying) != 1) return p.Stuck("the tutorial is not stored as seen");
+    p.Now("pause and resume over the tutorial");
+    if (!p.Check(d.Click("/Canvas/HUD/PauseBtn", false))) return false;
+    if (!p.Step("paused", 1, [&] { return p.Active("/Canvas/PausePanelFreeRoam"); })) return false;
+    if (!p.Check(d.Click("/Canvas/PausePanelFreeRoam/Resume", false))) return false;
+    if (engine::Time::timeScale() != 1) return p.Stuck("the game stays paused");
+    p.Now("read the tutorial");
+    if (!p.Check(d.Click(tut + "/Step1/Next", false)) || !p.Check(d.Click(tut + "/Step2/Next", false)))
+        return false;
+    if (!p.Active(tut + "/Step3")) return p.Stuck("the tutorial's last step");
+    p.Now("open the map as the tutorial says");
+    if (!p.Check(d.Click("/Canvas/HUD/map", false))) return false;
+    if (!p.Step("the map and its tip", 1, [&] {
+            return p.Active("/Canvas/HUD/MapPanel") && p.Active("/Canvas/FreeRoamOffers/MapTip") && !p.Active(tut);
+        }))
+        return false;
+    if (!p.Check(d.Click("/Canvas/FreeRoamOffers/MapTip/Close", false)) ||
+        !p.Check(d.Click("/Canvas/HUD/MapPanel/Close", false)))
+        return false;
+    return PlayerPrefs::GetInt(game::keys::FirstTimePlaying) == 2 || p.Stuck("the first map tap is not stored");
+}
+
+Result RunMission(const Mission& m, bool firstVisit = false) {
     Result out;
     // What the menu writes when the player opens free roam, after the first visit's tour.
-    Session session("Gameplay", {kFreeRoamMode, 1}, [](app::Automation& d) {
+    Session session("Gameplay", {kFreeRoamMode, 1}, [&](app::Automation& d) {
         d.SetPrefInt(game::keys::FreeRoamMode, 1);
         d.SetPrefInt(game::keys::QuailitySetting, 4);
-        d.SetPrefInt(game::keys::FirstTimePlaying, 2);
+        if (!firstVisit) d.SetPrefInt(game::keys::FirstTimePlaying, 2);
     });
     if (!session.started()) {
         out.message = session.error();
         return out;
     }
-    out.passed = PlayMission(session.pilot(), m);
+    Pilot& pilot = session.pilot();
+    out.passed = (!firstVisit || PlayFirstVisit(pilot)) && PlayMission(pilot, m);
     if (!out.passed) {
-        Pilot& pilot = session.pilot();
         out.message = pilot.failed() ? pilot.failure() : "gave up";
         return out;
     }
@@ -141,6 +172,132 @@ INSTANTIATE_TEST_SUITE_P(Points, FreeRoamMission,
                          [](const ::testing::TestParamInfo<Mission>& info) {
                              return std::string(info.param.point);
                          });
+
+TEST(FreeRoamFirstVisit, TeachesThenReachesAMission) {
+    const Result r = RunMission(Mission{"CraneL3", "CraneMissionEnterMenu"}, true);
+    EXPECT_TRUE(r.passed) << r.message;
+}
+
+// Free roam started after the first visit, the person in the parked truck with its engine running.
+struct Roam {
+    std::unique_ptr<Session> session;
+    Pilot* pilot = nullptr;
+    app::Automation* driver = nullptr;
+    std::string error;
+
+    bool Start() {
+        session = std::make_unique<Session>("Gameplay", Level{kFreeRoamMode, 1}, [](app::Automation& d) {
+            d.SetPrefInt(game::keys::FreeRoamMode, 1);
+            d.SetPrefInt(game::keys::QuailitySetting, 4);
+            d.SetPrefInt(game::keys::FirstTimePlaying, 2);
+        });
+        if (!session->started()) {
+            error = session->error();
+            return false;
+        }
+        pilot = &session->pilot();
+        driver = &session->driver();
+        return true;
+    }
+    GameObject* Person() { return pilot->Find("/FreeRoamWorld/ThirdPlayer/Player"); }
+    bool GetIn() {
+        Pilot& p = *pilot;
+        if (!p.Step("free roam set up", 5, [&] { return Person() != nullptr; })) return false;
+        GameObject* person = Person();
+        GameObject* parked = p.Find("/FreeRoamWorld/Vehicle");
+        if (!person || !parked) return p.Stuck("the person and the parked truck");
+        if (!p.Active("/Canvas/HUD/EnterVehicleButton") &&
+            !WalkTo(p, person->transform(), parked->transform()->position(), 20,
+                    [&] { return p.Active("/Canvas/HUD/EnterVehicleButton"); }))
+            return false;
+        p.Now("get in");
+        Driving drive(p);
+        if (!p.Check(driver->Click("/Canvas/HUD/EnterVehicleButton", false))) return false;
+        if (!p.Step("the truck is there", 2, [&] { return drive.Vehicle() && p.Active("/Canvas/HUD/EngineBtn"); }))
+            return false;
+        return p.Check(driver->Click("/Canvas/HUD/EngineBtn", false)) && drive.Pause(1.0f);
+    }
+};
+
+// Where the feet are over the ground below them, metres (the person's own body not counted).
+float HeightAboveGround(GameObject* person) {
+    const Vector3 feet = person->transform()->position();
+    float best = 1e9f;
+    for (const RaycastHit& h : Physics::RaycastAll(feet + Vector3::up() * 1.0f, Vector3::down(), 50)) {
+        if (!h.collider || h.collider->isTrigger() || h.transform == person->transform()) continue;
+        best = std::min(best, h.distance - 1.0f);
+    }
+    return best;
+}
+
+TEST(FreeRoamExits, TheTenthExitStillStandsThePersonOnTheGroundBesideTheTruck) {
+    Roam roam;
+    ASSERT_TRUE(roam.Start()) << roam.error;
+    Pilot& p = *roam.pilot;
+    app::Automation& d = *roam.driver;
+    ASSERT_TRUE(roam.GetIn()) << p.failure();
+    Driving drive(p);
+    drive.SetCruise(7.0f);
+    // Ten stops over the world, each reached along its own heading.
+    const Vector3 stops[] = {{2, 0, 30},   {20, 0, 40},   {-20, 0, 30},  {-40, 0, 10}, {10, 0, -20},
+                             {40, 0, -10}, {60, 0, 30},   {30, 0, 70},   {-30, 0, 50}, {0, 0, 20}};
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(::testing::Message() << "exit " << i + 1);
+        p.Now("drive to stop " + std::to_string(i + 1));
+        drive.DriveTo(stops[i], 3.0f, 40);
+        drive.Halt();
+        ASSERT_FALSE(p.failed()) << p.failure();
+        const Vector3 truckAt = drive.Vehicle() ? drive.Vehicle()->position() : Vector3{};
+        p.Now("get out");
+        ASSERT_TRUE(p.Check(d.Click("/Canvas/HUD/ExitVehicle", false))) << p.failure();
+        ASSERT_TRUE(drive.Pause(1.5f)) << p.failure();
+        GameObject* person = roam.Person();
+        ASSERT_TRUE(person && person->activeInHierarchy());
+        const float above = HeightAboveGround(person);
+        EXPECT_GT(above, -0.05f) << "the person is under the ground";
+        EXPECT_LT(above, 0.25f) << "the person is not standing on anything";
+        Vector3 apart = person->transform()->position() - truckAt;
+        apart.y = 0;
+        EXPECT_GT(apart.magnitude(), 1.8f) << "the person stands inside the truck";
+        EXPECT_LT(apart.magnitude(), 6.0f) << "the person is not beside the truck";
+        ASSERT_TRUE(roam.GetIn()) << p.failure();
+    }
+}
+
+TEST(FreeRoamTraffic, CarsStopAndHonkForTheTruckParkedAcrossTheRoadAndNeverShoveIt) {
+    Roam roam;
+    ASSERT_TRUE(roam.Start()) << roam.error;
+    Pilot& p = *roam.pilot;
+    ASSERT_TRUE(roam.GetIn()) << p.failure();
+    Driving drive(p);
+    // Up the main road and across both lanes of the cross road, then wait there.
+    p.Now("park across the cross road");
+    drive.DriveTo({2, 0, 59}, 1.5f, 40);
+    drive.Halt();
+    ASSERT_FALSE(p.failed()) << p.failure();
+    Transform* truck = drive.Vehicle();
+    ASSERT_TRUE(truck);
+    const Vector3 parkedAt = truck->position();
+    ASSERT_TRUE(p.Step("a car stops for the truck", 40, [&] {
+        for (game::AIMovement* car : engine::FindObjectsOfType<game::AIMovement>()) {
+            Vector3 gap = car->transform()->position() - truck->position();
+            gap.y = 0;
+            if (car->hitplayer && car->speed == 0 && gap.magnitude() < 12) return true;
+        }
+        return false;
+    })) << p.failure() << [&] {
+        std::string out = " truck at " + std::to_string(truck->position().x) + "," + std::to_string(truck->position().z);
+        for (game::AIMovement* car : engine::FindObjectsOfType<game::AIMovement>(true))
+            out += "; " + car->gameObject()->name() + " " + std::to_string(car->transform()->position().x) + "," +
+                   std::to_string(car->transform()->position().z) + (car->isActiveAndEnabled() ? " on" : " off") +
+                   " v" + std::to_string(car->speed);
+        return out;
+    }();
+    ASSERT_TRUE(drive.Pause(15)) << p.failure();
+    Vector3 moved = truck->position() - parkedAt;
+    moved.y = 0;
+    EXPECT_LT(moved.magnitude(), 0.3f) << "a car shoved the truck";
+}
 
 }  // namespace
 }  // namespace autopilot

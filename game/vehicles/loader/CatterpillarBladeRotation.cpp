@@ -23,6 +23,7 @@ CSIM_REFLECT(CatterpillarBladeRotation) {
 
 void CatterpillarBladeRotation::Awake() {
     StaTic_CPBR = this;
+    for (int other : {0, 10, 15}) Physics::IgnoreLayerCollision(kScoopLayer, other);
 }
 
 void CatterpillarBladeRotation::Start() {

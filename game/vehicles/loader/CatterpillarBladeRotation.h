@@ -14,6 +14,9 @@ public:
     static constexpr float kNegativeLimit = -0.15f;
     static constexpr float kPositiveLimit = 0.6f;
     static constexpr float kStep = 1.0f;
+    /// The bucket's scoop: it slides under loose stones through the ground, so it must not meet the
+    /// ground, its own machine or the task triggers (the excavator's scoop shares the layer).
+    static constexpr int kScoopLayer = 16;
 
     float speed = 0, speed2 = 0;
     bool ActiobBool = false, ActiobBool2 = false;

@@ -79,9 +79,9 @@ void loaderstonecounter::OnTriggerEnter(Collider* other) {
     levelData* level = gm->ls.get();
 
     // The steering loader plays the loader's jobs: its counters count too, or its levels could
-    // never be finished. Its level 7 is an ordinary level (the restart belongs to the loader).
-    const bool loaderLevel =
-        (gm->Is(Mode::Loader) && gm->levelselected != kLoaderRestartLevel) || gm->Is(Mode::SteerLoader);
+    // never be finished. The loader's level 7 counts its stones like the others, so that it is
+    // finished (and paid) by its work before it goes on to level 8.
+    const bool loaderLevel = gm->Is(Mode::Loader) || gm->Is(Mode::SteerLoader);
     if (!gm->Is(Mode::HouseConstruction) && loaderLevel && go->CompareTag(tags::stone)) {
         if (level) {
             Show(level->loaderPickArrows);
@@ -122,8 +122,11 @@ void loaderstonecounter::OnTriggerEnter(Collider* other) {
         }
     }
 
-    if (gm->Is(Mode::Loader) && gm->levelselected == kLoaderRestartLevel)
+    // Level 7 goes on to level 8 by itself once its job is done, not on whatever drives in.
+    if (gm->Is(Mode::Loader) && gm->levelselected == kLoaderRestartLevel && Oncecomplete && !nextLevelCalled) {
+        nextLevelCalled = true;
         StartCoroutine(&loaderstonecounter::CallingNextLvl);
+    }
 }
 
 Coroutine loaderstonecounter::CallingNextLvl() {

@@ -23,6 +23,8 @@ public:
     engine::Ref<engine::GameObject> StoneFullObj;
     bool Oncecomplete = false;
     bool firsttrench = false;
+    /// Level 7's way on to level 8 has started (once).
+    bool nextLevelCalled = false;
     engine::Ref<engine::GameObject> StoneFullTrench_1;
     /// The bulldozer tutorial's phase: scooping at the pick zone, or tipping at the drop zone.
     bool pickbool = false, dropbool = false;

@@ -58,10 +58,17 @@ void VDX_UIDashboardButton::Start() {
     if (_buttonType == ButtonType::Gear) {
         if (Scrollbar* lever = gameObject()->GetComponentInChildren<Scrollbar>(true)) {
             gearSlider = lever;
-            // The lever's value is not read: any movement flips the gear.
+            // The lever starts at its forward end; the gear follows the end it is pushed to, so a
+            // long drag over many value changes still leaves lever and gear agreeing.
+            const float forwardEnd = lever->value;
             Ref<VDX_UIDashboardButton> self(this);
-            lever->onValueChanged.AddListener([self] {
-                if (VDX_UIDashboardButton* b = self.get()) b->ChangeGear();
+            lever->onValueChanged.AddListener([self, forwardEnd] {
+                VDX_UIDashboardButton* b = self.get();
+                if (!b) return;
+                const Scrollbar* bar = b->gearSlider.get();
+                if (!bar) return;
+                const int wanted = std::fabs(bar->value - forwardEnd) >= 0.5f ? 1 : 0;
+                if (wanted != b->gearDirection) b->ChangeGear();
             });
         }
     }

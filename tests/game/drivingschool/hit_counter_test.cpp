@@ -173,6 +173,20 @@ TEST(HitCounter, ShowsIconsAndFailsThroughTheLicenceInTheCraneLicenceScene) {
     EXPECT_FALSE(s.Failed());
 }
 
+TEST(HitCounter, AFailedLessonTakesTheControlsFromTheDriver) {
+    CounterScene s;
+    ASSERT_TRUE(s.scene.Load(R"({"objects": [
+      {"name": "Forklift", "components": {"Rigidbody": {"mass": 1000}, "BoxCollider": {}, "VehicleController": {}}}
+    ]})", "Forklift", LoadSceneMode::Additive));
+    s.scene.Frames(1);
+    auto* forklift = s.scene.Script<VehicleController>("/Forklift");
+    ASSERT_EQ(VehicleController::activePlayerVehicle(), forklift);
+    s.Enable(0);
+    s.Strike("/Cone");
+    ASSERT_TRUE(s.Failed());
+    EXPECT_FALSE(forklift->canControl);
+}
+
 TEST(HitCounter, AVehicleDrivingIntoAConeIsAStrike) {
     SceneFixture scene;
     scene.world.MakeCurrent();

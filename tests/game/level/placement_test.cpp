@@ -17,10 +17,10 @@ TEST_F(Placement, EachLevelOneStartsWithItsVehiclePlaced) {
     } cases[] = {
         {Mode::AutoExcavator, "Excavator(Clone)", "Dig the soil in the pit"},
         {Mode::ManualExcavator, "Excavator(Clone)", "Pick up the stones with the bucket"},
-        {Mode::Forklift, "forklift(Clone)", "Drive to the yard and lift the pallet"},
-        {Mode::Loader, "loader(Clone)", "Scoop the stones into the bay"},
+        {Mode::Forklift, "forklift(Clone)", "Lift the pallet and carry it to the marked place"},
+        {Mode::Loader, "loader(Clone)", "Scoop 3 stones, lift them and tip them into the truck"},
         {Mode::Crane, "Crane(Clone)", "Lift the load onto the target"},
-        {Mode::SteerLoader, "loader(Clone)", "Steer to the stones and scoop them"},
+        {Mode::SteerLoader, "loader(Clone)", "Steer to the stones, scoop them and tip them into the truck"},
         {Mode::SteerExcavator, "Excavator(Clone)", "Steer to the pit and dig"},
         {Mode::HouseConstruction, "Truck(Clone)", "Bring the excavator to the plot"},
         {Mode::RoadConstruction, "Truck(Clone)", ""},

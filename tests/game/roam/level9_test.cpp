@@ -54,10 +54,10 @@ constexpr const char* kWorld = R"({"objects": [
    ]}
 ]})";
 
-void ExpectNear(Vector3 got, Vector3 want) {
-    EXPECT_NEAR(got.x, want.x, 1e-3f);
-    EXPECT_NEAR(got.y, want.y, 1e-3f);
-    EXPECT_NEAR(got.z, want.z, 1e-3f);
+void ExpectNear(Vector3 got, Vector3 want, float tolerance = 1e-3f) {
+    EXPECT_NEAR(got.x, want.x, tolerance);
+    EXPECT_NEAR(got.y, want.y, tolerance);
+    EXPECT_NEAR(got.z, want.z, tolerance);
 }
 
 struct Level9Test : ::testing::Test {
@@ -179,35 +179,66 @@ TEST_F(Level9Test, FirstVisitFliesTheTourThenShowsTheTutorialAndMap) {
     }
 }
 
-TEST_F(Level9Test, GettingInAndOutAlternatesAndPlacesThePersonBesideTheTruck) {
+// Ground to stand on, and a wall that blocks one door of a truck stopped at (20, 0.5, 30).
+constexpr const char* kGround = R"({"objects": [
+  {"name": "Ground", "components": {"BoxCollider": {"size": [400, 1, 400], "center": [0, -0.5, 0]}}},
+  {"name": "Wall", "transform": {"position": [17.4, 1.5, 30]}, "components": {"BoxCollider": {"size": [1, 3, 8]}}}
+]})";
+
+TEST_F(Level9Test, GettingInAndOutAlternatesAndPlacesThePersonOnTheGroundBesideTheTruck) {
     PlayerPrefs::SetInt(k::FirstTimePlaying, 2);
     ASSERT_TRUE(scene.LoadAndStart(kWorld));
+    ASSERT_TRUE(scene.Load(kGround, "Ground", engine::LoadSceneMode::Additive));
     auto* gm = scene.Script<GamanagerScript>("/GM");
-    gm->EnterVehicleListner();
-    scene.Frames(1);
-    EXPECT_EQ(PlayerPrefs::GetInt(k::FirstTimePlaying), 2);
-    ASSERT_TRUE(gm->Player);
-    // 2 to the side of and 2 above where the person stood.
-    ExpectNear(gm->Player->transform()->position(), {3, 2, 1});
-    EXPECT_FALSE(Active("/World/Third/Person"));
-    EXPECT_FALSE(Active("/World/Parked"));
-    EXPECT_TRUE(Active("/Controls"));
-    EXPECT_TRUE(Active("/ExitVehicle"));
-    EXPECT_TRUE(Active("/EngineBtn"));
-    EXPECT_FALSE(Active("/Greenbtn"));
+    struct Case {
+        Vector3 truck;
+        float yaw;
+        Vector3 person;  ///< feet on the ground beside a door
+    } cases[] = {
+        {{40, 0.5f, 30}, 0, {37.6f, 0.05f, 30}},    // the driver's side
+        {{20, 0.5f, 30}, 0, {22.4f, 0.05f, 30}},    // that side walled off: the other side
+        {{-50, 0.5f, -8}, 90, {-50, 0.05f, -5.6f}}, // turned: the door turns with it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "truck at " << c.truck.x << ", " << c.truck.z);
+        gm->EnterVehicleListner();
+        scene.Frames(1);
+        ASSERT_TRUE(gm->Player);
+        EXPECT_FALSE(Active("/World/Third/Person"));
+        EXPECT_FALSE(Active("/World/Parked"));
+        EXPECT_TRUE(Active("/Controls"));
+        EXPECT_TRUE(Active("/ExitVehicle"));
+        EXPECT_TRUE(Active("/EngineBtn"));
+        EXPECT_FALSE(Active("/Greenbtn"));
 
-    gm->Player->transform()->SetPosition({20, 2, 30});
-    gm->ExitVehicleListner();
-    scene.Frames(1);
-    EXPECT_FALSE(gm->Player);
-    ExpectNear(gm->GetLoc(), {20, 2, 30});
-    ExpectNear(scene.Object("/World/Third/Person")->transform()->position(), {16, 0, 34});
-    ExpectNear(scene.Object("/World/Parked")->transform()->position(), {21, 2.4f, 29});
-    EXPECT_TRUE(Active("/World/Third/Person"));
-    EXPECT_TRUE(Active("/World/Parked"));
-    EXPECT_FALSE(Active("/Controls"));
-    EXPECT_FALSE(Active("/ExitVehicle"));
-    EXPECT_EQ(PlayerPrefs::GetInt(k::RoamPerson), 0);
+        gm->Player->transform()->SetPositionAndRotation(c.truck, engine::Quaternion::Euler(0, c.yaw, 0));
+        engine::Physics::SyncTransforms();
+        gm->ExitVehicleListner();
+        scene.Frames(1);
+        EXPECT_FALSE(gm->Player);
+        ExpectNear(gm->GetLoc(), c.truck);
+        ExpectNear(scene.Object("/World/Third/Person")->transform()->position(), c.person, 0.02f);
+        // The parked truck takes the driven one's place.
+        ExpectNear(scene.Object("/World/Parked")->transform()->position(), c.truck + Vector3{0, 0.4f, 0});
+        EXPECT_TRUE(Active("/World/Third/Person"));
+        EXPECT_TRUE(Active("/World/Parked"));
+        EXPECT_FALSE(Active("/Controls"));
+        EXPECT_FALSE(Active("/ExitVehicle"));
+        EXPECT_EQ(PlayerPrefs::GetInt(k::RoamPerson), 0);
+    }
+}
+
+TEST_F(Level9Test, AnOfferedMissionIsWrittenOnlyWhenAccepted) {
+    ASSERT_TRUE(scene.LoadAndStart(kWorld));
+    EXPECT_EQ(PlayerPrefs::GetString(k::Mission), "FreeRoam");
+    roam()->OfferPending("LoadL2");
+    EXPECT_EQ(PlayerPrefs::GetString(k::Mission), "FreeRoam");
+    roam()->AcceptMission();
+    EXPECT_EQ(PlayerPrefs::GetString(k::Mission), "LoadL2");
+    // Accepting again, with no offer showing, changes nothing.
+    PlayerPrefs::SetString(k::Mission, "FreeRoam");
+    roam()->AcceptMission();
+    EXPECT_EQ(PlayerPrefs::GetString(k::Mission), "FreeRoam");
 }
 
 TEST_F(Level9Test, OnlyTheFirstEntryRaisesFirstTimePlaying) {

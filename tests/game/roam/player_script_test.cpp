@@ -67,12 +67,13 @@ struct PlayerScriptTest : ::testing::Test {
     }
 };
 
-TEST_F(PlayerScriptTest, EveryMissionPointWritesItsMissionAndOffersItsVehicle) {
+TEST_F(PlayerScriptTest, EveryMissionPointOffersItsVehicleAndWritesNothingYet) {
     for (const MissionInfo& m : Missions()) {
         SCOPED_TRACE(std::string(m.id));
         HideAll();
+        PlayerPrefs::SetString(k::Mission, "FreeRoam");
         ps->OnTriggerEnter(Zone(m.id));
-        EXPECT_EQ(PlayerPrefs::GetString(k::Mission), m.id);
+        EXPECT_EQ(PlayerPrefs::GetString(k::Mission), "FreeRoam");
         const char* panel = m.mode == Mode::ManualExcavator ? "ManualExcMissionEnterMenu"
                             : m.mode == Mode::Loader        ? "LoaderMissionEnterMenu"
                             : m.mode == Mode::Forklift      ? "ForkLiftMissionEnterMenu"
@@ -80,6 +81,23 @@ TEST_F(PlayerScriptTest, EveryMissionPointWritesItsMissionAndOffersItsVehicle) {
                                                             : "CraneMissionEnterMenu";
         for (const char* p : kPanels) EXPECT_EQ(Shown(p), std::string(p) == panel) << p;
     }
+}
+
+TEST_F(PlayerScriptTest, OneOfferAtATimeAndLeavingAPadClosesOnlyItsOwn) {
+    HideAll();
+    engine::GameObject* crane = scene.Object("/Zone");
+    ps->OnTriggerEnter(Zone("CraneL3"));
+    ASSERT_TRUE(Shown("CraneMissionEnterMenu"));
+    // Another pad before leaving the first: its offer replaces the first one.
+    ps->OnTriggerEnter(Zone("StuntMode"));
+    EXPECT_TRUE(Shown("StuntModeEnterMenu"));
+    EXPECT_FALSE(Shown("CraneMissionEnterMenu"));
+    // Leaving the crane pad now closes nothing: its offer is not the one showing.
+    crane->SetTag("CraneL3");
+    ps->OnTriggerExit(crane->GetComponent<engine::Collider>());
+    EXPECT_TRUE(Shown("StuntModeEnterMenu"));
+    ps->OnTriggerExit(Zone("StuntMode"));
+    EXPECT_FALSE(Shown("StuntModeEnterMenu"));
 }
 
 TEST_F(PlayerScriptTest, ModeGatesOfferTheirModeAndTheRoadGateKnowsItsLock) {

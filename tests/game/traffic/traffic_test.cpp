@@ -16,7 +16,7 @@ using engine::Vector3;
 using engine::testing::SceneFixture;
 
 // One car at the origin facing +z on a straight path far ahead, and an obstacle to place.
-std::string Road(const std::string& obstacleTag, float obstacleZ, float obstacleWidth = 1) {
+std::string Road(const std::string& obstacleTag, float obstacleZ, float obstacleWidth = 1, float obstacleY = 0.8f) {
     return R"({"objects": [
       {"name": "Path", "children": [{"name": "Far", "transform": {"position": [0, 0, 400]}}]},
       {"name": "Car", "tag": "Traffic", "components": {
@@ -27,7 +27,8 @@ std::string Road(const std::string& obstacleTag, float obstacleZ, float obstacle
                         "gobjTyre1": "./Tyre", "TrafficHorn": ".:AudioSource"}},
        "children": [{"name": "Tyre"}]},
       {"name": "Obstacle", "tag": ")" +
-           obstacleTag + R"(", "transform": {"position": [0, 0.8, )" + std::to_string(obstacleZ) + R"(]},
+           obstacleTag + R"(", "transform": {"position": [0, )" + std::to_string(obstacleY) + ", " +
+           std::to_string(obstacleZ) + R"(]},
        "components": {"BoxCollider": {"size": [)" +
            std::to_string(obstacleWidth) + R"(, 1.5, 1]}}}
     ]})";
@@ -36,8 +37,9 @@ std::string Road(const std::string& obstacleTag, float obstacleZ, float obstacle
 struct SensorCase {
     const char* name;
     const char* tag;
-    float bodyZ;  ///< centre of a 1 m deep obstacle ahead of the car's origin
+    float bodyZ;  ///< centre of a 1 m deep, 1.5 m high obstacle ahead of the car's origin
     bool stops;
+    float bodyY = 0.8f;  ///< its centre's height
 };
 
 void PrintTo(const SensorCase& c, std::ostream* os) {
@@ -50,7 +52,7 @@ TEST_P(TrafficSensors, StopForTrafficAndThePlayerWithinTheRaysOnly) {
     const SensorCase c = GetParam();
     SceneFixture scene;
     scene.world.MakeCurrent();
-    ASSERT_TRUE(scene.LoadAndStart(Road(c.tag, c.bodyZ)));
+    ASSERT_TRUE(scene.LoadAndStart(Road(c.tag, c.bodyZ, 1, c.bodyY)));
     auto* car = scene.Script<AIMovement>("/Car");
     scene.world.Advance(0.35f);  // the first sensor pass is 0.3 s in
     EXPECT_EQ(car->speed == 0, c.stops);
@@ -62,8 +64,11 @@ INSTANTIATE_TEST_SUITE_P(Traffic, TrafficSensors,
                          ::testing::Values(SensorCase{"CarNearTheRaysStart", "Traffic", 5.5f, true},
                                            SensorCase{"CarAtTheFarEnd", "Traffic", 9.3f, true},
                                            SensorCase{"CarBeyondTheRays", "Traffic", 10.5f, false},
-                                           SensorCase{"CarBehindTheRaysStart", "Traffic", 3.0f, false},
+                                           // Closer than where the rays start: it would be hit.
+                                           SensorCase{"CarBehindTheRaysStart", "Traffic", 3.0f, true},
                                            SensorCase{"PlayerAhead", "Player", 7.0f, true},
+                                           // A truck body from 0.87 m to 2.37 m above the road.
+                                           SensorCase{"HighTruckBodyAhead", "Player", 7.0f, true, 1.62f},
                                            SensorCase{"AnythingElseAhead", "Untagged", 6.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -102,6 +107,35 @@ TEST(TrafficCar, APlayerAcrossTheRoadMakesItHonkAtOnceAndEveryTenSeconds) {
     EXPECT_GT(car->speed, 0);
     EXPECT_FALSE(car->onceplayhorn);
     EXPECT_FALSE(horn->isPlaying());
+}
+
+TEST(TrafficCar, NeverShovesThePlayerThatDrivesIntoItsSide) {
+    SceneFixture scene;
+    scene.world.MakeCurrent();
+    ASSERT_TRUE(scene.LoadAndStart(R"({"objects": [
+      {"name": "Ground", "components": {"BoxCollider": {"size": [200, 1, 200], "center": [0, -0.5, 0]}}},
+      {"name": "Path", "children": [{"name": "Far", "transform": {"position": [0, 0, 400]}}]},
+      {"name": "Car", "tag": "Traffic", "components": {
+         "Rigidbody": {"isKinematic": true, "useGravity": false},
+         "BoxCollider": {"size": [1.9, 1.5, 4.4], "center": [0, 0.85, 0]},
+         "AIMovement": {"PathGroup": "/Path", "speed": 4, "sensorPlace": 0.8, "distFrompath": 1}}},
+      {"name": "Truck", "tag": "Player", "transform": {"position": [3.5, 1.05, 4]},
+       "components": {"Rigidbody": {"mass": 3000}, "BoxCollider": {"size": [2, 2, 6]}}}
+    ]})"));
+    auto* truck = scene.Script<engine::Rigidbody>("/Truck");
+    auto* car = scene.Script<AIMovement>("/Car");
+    // The player steers into the side of the passing car, then holds still against it.
+    float carZWhenHit = -1;
+    for (int frame = 0; frame < 180; ++frame) {
+        if (frame < 40) truck->SetVelocity({-2, truck->velocity().y, 0});
+        scene.Frames(1);
+        if (carZWhenHit < 0 && car->speed == 0) carZWhenHit = scene.Object("/Car")->transform()->position().z;
+    }
+    ASSERT_GE(carZWhenHit, 0) << "the car never stopped for the truck at its side";
+    EXPECT_EQ(car->speed, 0);
+    EXPECT_NEAR(scene.Object("/Car")->transform()->position().z, carZWhenHit, 0.05f);
+    // The car did not carry the truck along its way.
+    EXPECT_NEAR(scene.Object("/Truck")->transform()->position().z, 4, 0.1f);
 }
 
 TEST(TrafficCar, AfterTheLastWaypointItHeadsForTheFirst) {

@@ -1,5 +1,5 @@
 // Every loader, steering-loader and forklift level loads with its vehicle's equipment and its task,
-// and a timed level runs its countdown without failing at the start.
+// its job in words on screen, and a timed level runs its countdown without failing at the start.
 #include <gtest/gtest.h>
 
 #include "game/vehicles/forklift/LifterController.h"
@@ -29,6 +29,12 @@ TEST_P(VehicleLevels, EachLevelHasItsEquipmentAndTask) {
         ASSERT_NE(l, nullptr);
         EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "timer " << l->CarBustedtimer << " " << gm().usetimerGM;
         EXPECT_EQ(gm().levelselected, level);
+        // The job in words, on screen.
+        engine::Text* words = gm().levelinstructionmanual.get();
+        ASSERT_NE(words, nullptr);
+        EXPECT_TRUE(words->gameObject()->activeInHierarchy());
+        EXPECT_GT(words->text.size(), 10u);
+        EXPECT_EQ(words->text, l->Instruction);
         if (c.mode == Mode::Forklift) {
             EXPECT_NE(engine::FindObjectOfType<LifterController>(), nullptr);
             EXPECT_FALSE(l->palletdestination.empty());

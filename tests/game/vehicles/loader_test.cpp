@@ -1,6 +1,8 @@
 // The loader's arm and blade joints, their sliders, the preset pose and the stone counters.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Script.h"
 #include "game/core/Keys.h"
 #include "game/core/Tags.h"
@@ -203,14 +205,23 @@ TEST_F(LoaderCounters, SteeringLoaderCountsItsStonesToo) {
     EXPECT_TRUE(counter->Oncecomplete);
 }
 
-TEST_F(LoaderCounters, LevelSevenCountsNothingAndTheFirstSequenceLoadsLevelEight) {
-    Open(Mode::Loader, 1, 5);
+TEST_F(LoaderCounters, LevelSevenIsFinishedByItsStonesThenGoesOnToLevelEight) {
+    Open(Mode::Loader, 1, 2);
     gm().levelselected = 7;
+    const int coins = Int(keys::totalcoins);
+    // Whatever drives in before the work is done leads nowhere.
+    counter->OnTriggerEnter(At("/Full")->AddComponent<engine::BoxCollider>());
     counter->OnTriggerEnter(Stone(0));
-    counter->OnTriggerEnter(Stone(1));
-    EXPECT_EQ(counter->countstones, 5);
-    EXPECT_EQ(Stone(0)->gameObject()->tag(), tags::stone);
     world.RunFrames(static_cast<int>(3.6 * 60));
+    EXPECT_EQ(Int(keys::loaderlevelstart), 1);
+    EXPECT_EQ(counter->countstones, 1);
+    counter->OnTriggerEnter(Stone(1));
+    EXPECT_TRUE(counter->Oncecomplete);
+    EXPECT_EQ(Int(keys::totalcoins), coins + 200);
+    world.RunFrames(static_cast<int>(1.5 * 60));
+    EXPECT_TRUE(gm().Completepanel->activeSelf());
+    EXPECT_EQ(Int(keys::loaderlevelsplayed), 7);
+    world.RunFrames(static_cast<int>(2.1 * 60));
     EXPECT_EQ(Int(keys::loaderlevelstart), 8);
 }
 
@@ -269,6 +280,80 @@ INSTANTIATE_TEST_SUITE_P(Loader, LoaderCollectTable,
                          ::testing::Values(CollectCase{5, "RoadDrill", true},
                                            CollectCase{4, "RoadDrill", false},
                                            CollectCase{5, "RoadPaver", false}));
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The loader on open ground with one loose stone lying just in front of its lowered bucket.
+constexpr const char* kScoopSite = R"({"objects": [
+  {"name": "Ground", "transform": {"position": [0, -0.5, 0]}, "components": {"BoxCollider": {"size": [60, 1, 60]}}},
+  {"template": "loader", "name": "Loader", "transform": {"position": [0, 0.6, 0]}},
+  {"template": "LooseStone", "name": "Stone", "transform": {"position": [0, 0.3, 3.45]}}
+]})";
+
+// Holds one direction of a joint until its q.x passes `until`.
+void Hold(SceneFixture& scene, bool& direction, const engine::Transform& joint, float until) {
+    const bool down = until < joint.localRotation().x;
+    direction = true;
+    for (int i = 0; i < 600 && (down ? joint.localRotation().x > until : joint.localRotation().x < until);
+         ++i)
+        scene.Frames(1);
+    direction = false;
+}
+
+TEST(LoaderBucket, AScoopedStoneRidesTheRaisedBucketAndFallsOutTipped) {
+    SceneFixture scene;
+    ASSERT_TRUE(scene.Load(kScoopSite));
+    scene.Frames(60);
+    auto* arm = scene.Script<CatterpillarBladeMove>("/Loader/Model/Body/Body/Arm");
+    auto* bucket = scene.Script<CatterpillarBladeRotation>("/Loader/Model/Body/Body/Arm/Blade");
+    engine::Transform* stone = scene.Object("/Stone")->transform();
+    ASSERT_LT(stone->position().y, 0.4f);
+    // Curl the bucket back under the stone, then raise the arm.
+    Hold(scene, bucket->ActiobBool, *bucket->transform(), -0.14f);
+    Hold(scene, arm->ActiobBool, *arm->transform(), -0.29f);
+    scene.Frames(60);
+    EXPECT_GT(stone->position().y, 1.8f) << "the stone stays in the raised bucket";
+    EXPECT_LT((stone->position() - bucket->transform()->position()).magnitude(), 1.5f);
+    // Tipped forward, it slides out and drops to the ground ahead.
+    Hold(scene, bucket->ActiobBool2, *bucket->transform(), 0.59f);
+    scene.Frames(150);
+    EXPECT_LT(stone->position().y, 0.5f);
+    EXPECT_GT(stone->position().z, 3.0f);
+}
+
+// A truck's bed stands above the ground: a stone tipped into it lies inside the counting volume,
+// one shoved along the ground against the truck stays below it.
+TEST(TruckBay, OnlyAStoneInTheBedLiesInTheCountingVolume) {
+    SceneFixture scene;
+    ASSERT_TRUE(scene.Load(R"({"objects": [
+      {"name": "Ground", "transform": {"position": [0, -0.5, 0]}, "components": {"BoxCollider": {"size": [60, 1, 60]}}},
+      {"template": "TruckBay", "name": "Truck", "transform": {"position": [0, 0, 10]}},
+      {"template": "LooseStone", "name": "Tipped", "transform": {"position": [0, 2.3, 9.8]}},
+      {"template": "LooseStone", "name": "Pushed", "transform": {"position": [1, 0.3, 6.5]}}
+    ]})"));
+    auto* pushed = scene.Object("/Pushed")->GetComponent<engine::Rigidbody>();
+    for (int i = 0; i < 90; ++i) {
+        pushed->SetVelocity({0, pushed->velocity().y, 3});
+        scene.Frames(1);
+    }
+    scene.Frames(120);
+    auto* volume = scene.Object("/Truck")->GetComponent<engine::BoxCollider>();
+    const float bottom = volume->center().y - volume->size().y / 2,
+                top = volume->center().y + volume->size().y / 2;
+    EXPECT_GE(bottom, 0.9f) << "the bed stands at truck height";
+    const auto inside = [&](const char* path) {
+        const engine::Vector3 p = scene.Object(path)->transform()->position() - engine::Vector3{0, 0, 10};
+        return p.y > bottom && p.y < top && std::fabs(p.x) < volume->size().x / 2 &&
+               std::fabs(p.z) < volume->size().z / 2;
+    };
+    EXPECT_TRUE(inside("/Tipped"));
+    EXPECT_FALSE(inside("/Pushed"));
+    EXPECT_GT(scene.Object("/Pushed")->transform()->position().z, 7.5f) << "it reached the truck";
+}
 
 }  // namespace
 }  // namespace game

@@ -174,13 +174,18 @@ TEST_F(DashboardTest, WithoutAPlayerVehicleNothingChangesAndColoursStay) {
     EXPECT_EQ(now.a, abs.a);
 }
 
-TEST_F(DashboardTest, TheLeverFlipsOnEveryMoveAndForwardAlwaysSetsTheForwardView) {
+TEST_F(DashboardTest, TheGearFollowsTheEndTheLeverIsPushedToAndForwardSetsTheForwardView) {
     auto* lever = Lever();
     EXPECT_FALSE(Lit("Reverse"));  // switched off when the button starts
     ASSERT_TRUE(lever->gearSlider);
-    lever->gearSlider->SetValue(0.9f);  // any movement flips the gear, whatever the value
-    scene.Frames(3);
-    EXPECT_EQ(lever->gearDirection, 1);
+    const float forwardEnd = lever->gearSlider->value;
+    const float reverseEnd = forwardEnd >= 0.5f ? 0.0f : 1.0f;
+    // A slow drag across the whole lever, one small step a frame: one change of gear, not one a step.
+    for (int i = 1; i <= 20; ++i) {
+        lever->gearSlider->SetValue(forwardEnd + (reverseEnd - forwardEnd) * static_cast<float>(i) / 20);
+        scene.Frames(1);
+        EXPECT_EQ(lever->gearDirection, i >= 10 ? 1 : 0) << "step " << i;
+    }
     EXPECT_EQ(v->currentGear, -1);
     EXPECT_TRUE(v->semiAutomaticGear);
     EXPECT_TRUE(Lit("Reverse"));
@@ -188,7 +193,11 @@ TEST_F(DashboardTest, TheLeverFlipsOnEveryMoveAndForwardAlwaysSetsTheForwardView
     // Outside the steering modes reverse keeps the level's own view.
     EXPECT_FLOAT_EQ(cam->tpsDistance, 6);
     EXPECT_EQ(cam->view(), VehicleCamera::View::ThirdPerson);
-    lever->gearSlider->SetValue(0.1f);
+    // Wiggling at the reverse end keeps reverse.
+    lever->gearSlider->SetValue(reverseEnd + (forwardEnd - reverseEnd) * 0.2f);
+    scene.Frames(2);
+    EXPECT_EQ(lever->gearDirection, 1);
+    lever->gearSlider->SetValue(forwardEnd);
     scene.Frames(3);
     EXPECT_EQ(lever->gearDirection, 0);
     EXPECT_EQ(v->currentGear, 0);
