@@ -14,6 +14,7 @@
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/SqlitePrefsStore.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/ServiceOverlay.h"
 #include "engine/services/Services.h"
 
 namespace app {
@@ -95,6 +96,8 @@ std::unique_ptr<engine::World> MakeWorld(const CommandLine& cl) {
     if (cl.headless || cl.script) services->browser = std::make_unique<engine::RecordingBrowserService>();
     options.services = std::move(services);
     auto world = std::make_unique<engine::World>(std::move(options));
+    // The UI is laid out beside the adverts on screen, never under them.
+    engine::InstallAdvertSafeArea(*world);
     auto& scenes = world->GetSystem<engine::SceneSystem>();
     const fs::path content = cl.contentRoot ? *cl.contentRoot : FindContentRoot();
     engine::Log().info("content from {}", content.string());

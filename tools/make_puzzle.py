@@ -536,7 +536,8 @@ def scene_doc(counts):
         "objects": [
             {"template": "KeepAlive"},
             {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -15]},
-             "components": {"Camera": {"fieldOfView": 26.9915, "clearFlags": 2, "backgroundColor": "#1E2A30FF", "farClipPlane": 100}}},
+             "components": {"Camera": {"fieldOfView": 26.9915, "clearFlags": 2, "backgroundColor": "#1E2A30FF", "farClipPlane": 100},
+                            "SafeAreaCamera": {}}},
             {"name": "PuzzleManager",
              "components": {
                  "AudioSource": {"playOnAwake": False},

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/services/Services.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
@@ -150,6 +152,18 @@ void AppendServiceOverlay(const Services& services, double seconds, UiDrawList& 
     }
     if (services.review && services.review->dialogShown()) DrawReview(list);
     if (services.busy && services.busy->isShowing()) DrawBusy(list, services.busy->style(), seconds);
+}
+
+std::vector<Rect> ShownBannerRects(const Services& services) {
+    std::vector<Rect> rects;
+    if (services.ads)
+        for (const AdsView::Banner& b : services.ads->view().banners) rects.push_back(BannerRect(b.size, b.position));
+    return rects;
+}
+
+void InstallAdvertSafeArea(World& world) {
+    Services* services = &world.services();
+    world.GetSystem<UiAdvertArea>().adverts = [services] { return ShownBannerRects(*services); };
 }
 
 bool ServiceOverlayPointerDown(Services& services, Vector2 p) {

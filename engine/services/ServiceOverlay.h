@@ -4,6 +4,7 @@
 // dialog and the busy indicator. Drawn as UI commands on top of the game's own UI; presses on them
 // are taken before the game sees them, as a platform's own views would.
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/services/AdvertService.h"
@@ -11,6 +12,7 @@
 namespace engine {
 
 struct Services;
+class World;
 struct UiDrawList;
 
 /// Appends the overlay to `list` (reference pixels). `seconds` drives the busy indicator's turn.
@@ -23,6 +25,11 @@ bool ServiceOverlayPointerDown(Services& services, Vector2 positionRef);
 /// A key pressed at the desk: Escape closes the full-screen advert or answers the rating dialog
 /// "not now". True when the overlay took the key.
 bool ServiceOverlayKeyDown(Services& services, std::string_view key);
+
+/// Lays the world's UI out beside the banners its advert service shows (engine/ui's safe area).
+void InstallAdvertSafeArea(World& world);
+/// The rects of the banners shown now, reference pixels.
+std::vector<Rect> ShownBannerRects(const Services& services);
 
 /// Where a banner of this size sits on the 1280x720 reference canvas.
 Rect BannerRect(AdSize size, AdPosition position);

@@ -67,6 +67,69 @@ UiLayoutNode ChildLayout(const UiLayoutNode& parent, const GameObject* child) {
     return node;
 }
 
+Rect UiSafeAreaFor(const std::vector<Rect>& advertRects) {
+    constexpr float W = kUiReferenceWidth, H = kUiReferenceHeight, kEdge = 1;
+    float left = 0, right = W, top = 0, bottom = H;
+    for (const Rect& r : advertRects) {
+        if (r.width <= 0 || r.height <= 0) continue;
+        // Candidate strips: {area, which edge, depth}.
+        struct Strip {
+            float area;
+            int edge;  // 0 top, 1 bottom, 2 left, 3 right
+            float depth;
+        };
+        std::vector<Strip> strips;
+        if (r.y <= kEdge) strips.push_back({r.yMax() * W, 0, r.yMax()});
+        if (r.yMax() >= H - kEdge) strips.push_back({(H - r.y) * W, 1, H - r.y});
+        if (r.x <= kEdge) strips.push_back({r.xMax() * H, 2, r.xMax()});
+        if (r.xMax() >= W - kEdge) strips.push_back({(W - r.x) * H, 3, W - r.x});
+        if (strips.empty()) {
+            // Away from every edge: the strip from the nearer of top and bottom.
+            if (r.center().y < H / 2)
+                strips.push_back({r.yMax() * W, 0, r.yMax()});
+            else
+                strips.push_back({(H - r.y) * W, 1, H - r.y});
+        }
+        const Strip best = *std::min_element(strips.begin(), strips.end(),
+                                             [](const Strip& a, const Strip& b) { return a.area < b.area; });
+        switch (best.edge) {
+            case 0:
+                top = std::max(top, best.depth);
+                break;
+            case 1:
+                bottom = std::min(bottom, H - best.depth);
+                break;
+            case 2:
+                left = std::max(left, best.depth);
+                break;
+            default:
+                right = std::min(right, W - best.depth);
+                break;
+        }
+    }
+    return Rect::MinMaxRect(left, top, std::max(left, right), std::max(top, bottom));
+}
+
+Rect UiAdvertArea::safeArea() const {
+    return UiSafeAreaFor(adverts ? adverts() : std::vector<Rect>{});
+}
+
+Rect UiSafeArea(const World& world) {
+    if (const UiAdvertArea* ads = world.FindSystem<UiAdvertArea>()) return ads->safeArea();
+    return Rect(0, 0, kUiReferenceWidth, kUiReferenceHeight);
+}
+
+UiLayoutNode RootCanvasLayout(const Rect& safe) {
+    UiLayoutNode node;
+    const float s = std::min(safe.width / kUiReferenceWidth, safe.height / kUiReferenceHeight);
+    if (s <= 0 || s >= 1) return node;
+    node.toCanvas.scale = {s, s};
+    // Canvas space is y up: the safe rect's bottom edge is kUiReferenceHeight - yMax.
+    node.toCanvas.offset = {safe.x + (safe.width - kUiReferenceWidth * s) / 2,
+                            kUiReferenceHeight - safe.yMax() + (safe.height - kUiReferenceHeight * s) / 2};
+    return node;
+}
+
 UiLayoutNode ComputeLayout(const GameObject* go) {
     if (!go) return {};
     std::vector<const GameObject*> chain;
@@ -75,10 +138,11 @@ UiLayoutNode ComputeLayout(const GameObject* go) {
         chain.push_back(t->gameObject());
         if (t->gameObject()->GetComponent<Canvas>()) canvasIndex = chain.size() - 1;
     }
-    // The outermost canvas covers the reference canvas exactly; without one the root is laid out
-    // in the reference canvas like a child of it.
+    // The outermost canvas covers the safe area; without one the root is laid out in the
+    // reference canvas like a child of it.
     UiLayoutNode node;
     size_t below = canvasIndex;
+    if (canvasIndex != SIZE_MAX && go->world()) node = RootCanvasLayout(UiSafeArea(*go->world()));
     if (canvasIndex == SIZE_MAX) {
         node = ChildLayout(node, chain.back());
         below = chain.size() - 1;

@@ -3,6 +3,9 @@
 // anchors and pivot are fractions of the parent rect with (0, 0) at the bottom-left, anchoredPosition
 // and sizeDelta are pixels with y up. The results (`rectReference`) are in reference canvas pixels with
 // the origin top-left and y down, as the renderer and the pointer use them.
+#include <functional>
+#include <vector>
+
 #include "engine/core/World.h"
 
 namespace engine {
@@ -54,8 +57,24 @@ struct UiLayoutNode {
 /// Layout of a child object given its parent's: a RectTransform places and scales it, an object
 /// without one takes its parent's rect.
 UiLayoutNode ChildLayout(const UiLayoutNode& parent, const GameObject* child);
-/// Layout of any object, walking up to the outermost canvas (which covers the whole reference canvas).
+/// Layout of any object, walking up to the outermost canvas (laid out on the world's UI safe area).
 UiLayoutNode ComputeLayout(const GameObject* go);
+/// What the screen keeps for the UI: the reference canvas less the strips that shown adverts take,
+/// as a phone keeps a banner's safe area. Each advert takes the cheaper of a full-width strip at the
+/// top or bottom edge it sits on and a full-height column at the left or right edge (reference
+/// pixels, y down).
+Rect UiSafeAreaFor(const std::vector<Rect>& advertRects);
+/// Where the adverts on screen sit, for the safe area; the advert service installs its source.
+class UiAdvertArea : public WorldSystem {
+public:
+    explicit UiAdvertArea(World&) {}
+    std::function<std::vector<Rect>()> adverts;  ///< reference pixels, y down
+    Rect safeArea() const;
+};
+/// The world's safe area now (the whole reference canvas while no advert shows).
+Rect UiSafeArea(const World& world);
+/// A root canvas's layout: its 1280x720 design scaled uniformly into the safe area and centred there.
+UiLayoutNode RootCanvasLayout(const Rect& safeArea);
 /// Converts a reference rect (y down) to canvas space (y up) and back.
 Rect ReferenceToCanvasYUp(const Rect& r);
 

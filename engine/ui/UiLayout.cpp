@@ -1,7 +1,10 @@
 #include "engine/ui/UiLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/Reflect.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 
@@ -37,6 +40,7 @@ void Visit(GameObject* go, const UiLayoutNode& node, VisitState st, std::vector<
     e.go = go;
     e.canvas = st.root;
     e.rect = node.reference();
+    e.scale = std::fabs(node.toCanvas.scale.y);
     e.alpha = st.alpha;
     e.blocksRaycasts = st.blocks;
     e.clipped = st.clipped;
@@ -62,6 +66,20 @@ void Visit(GameObject* go, const UiLayoutNode& node, VisitState st, std::vector<
 
 }  // namespace
 
+CSIM_REFLECT(SafeAreaCamera) {}
+
+void SafeAreaCamera::Fit() {
+    Camera* cam = GetComponent<Camera>();
+    World* world = gameObject()->world();
+    if (!cam || !world) return;
+    // The canvases' root mapping, as a normalized viewport from the bottom-left.
+    const UiLayoutNode root = RootCanvasLayout(UiSafeArea(*world));
+    const Rect r(root.toCanvas.offset.x / kUiReferenceWidth, root.toCanvas.offset.y / kUiReferenceHeight,
+                 root.toCanvas.scale.x, root.toCanvas.scale.y);
+    const Rect now = cam->rect();
+    if (now.x != r.x || now.y != r.y || now.width != r.width || now.height != r.height) cam->SetRect(r);
+}
+
 std::vector<Canvas*> RootCanvasesInDrawOrder(const World& world) {
     std::vector<Canvas*> roots;
     world.ForEachObject(
@@ -77,10 +95,11 @@ std::vector<Canvas*> RootCanvasesInDrawOrder(const World& world) {
 
 std::vector<UiElement> CollectUi(const World& world) {
     std::vector<UiElement> out;
+    const Rect safe = UiSafeArea(world);
     for (Canvas* c : RootCanvasesInDrawOrder(world)) {
         VisitState st;
         st.root = c;
-        Visit(c->gameObject(), UiLayoutNode{}, st, out);
+        Visit(c->gameObject(), RootCanvasLayout(safe), st, out);
     }
     return out;
 }

@@ -13,6 +13,7 @@ struct UiElement {
     GameObject* go = nullptr;
     Canvas* canvas = nullptr;  ///< the outermost canvas
     Rect rect;                 ///< reference pixels, top-left origin, y down
+    float scale = 1;           ///< of its layout space on the reference canvas (text sizes follow it)
     float alpha = 1;           ///< product of the canvas groups above
     bool blocksRaycasts = true;
     bool clipped = false;  ///< hits are limited to `clip` (a mask above)
@@ -24,6 +25,17 @@ struct UiElement {
 std::vector<Canvas*> RootCanvasesInDrawOrder(const World& world);
 /// Every shown UI object, back to front: canvases in draw order, each in hierarchy order.
 std::vector<UiElement> CollectUi(const World& world);
+
+/// Keeps its camera's viewport on the part of the screen the UI is laid out in (the safe area, fitted
+/// as the canvases are), so a scene drawn by the camera under the UI, such as a board the player
+/// works on, stays matched to it and clear of the adverts on screen.
+class SafeAreaCamera : public Behaviour {
+    CSIM_CLASS(SafeAreaCamera, Behaviour)
+public:
+    void Update() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+    void Fit();
+};
 
 /// Object active in the hierarchy, component enabled, every canvas above enabled (and there is one),
 /// canvas groups not fully transparent and, for a graphic, not hidden and alpha > 0.

@@ -164,7 +164,7 @@ void BuildUiDrawList(World& world, UiDrawList& out) {
                 cmd.color.a *= e.alpha;
                 if (cmd.color.a <= 0) continue;
                 cmd.rect = e.rect;
-                cmd.fontSize = static_cast<float>(text->fontSize);
+                cmd.fontSize = static_cast<float>(text->fontSize) * e.scale;
                 cmd.alignment = static_cast<int>(text->alignment);
                 cmd.bold = text->fontStyle == FontStyle::Bold ||
                            text->fontStyle == FontStyle::BoldAndItalic || NamesBoldFont(text->font);

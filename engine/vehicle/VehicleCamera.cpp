@@ -73,12 +73,16 @@ VehicleCamera::Pose VehicleCamera::ThirdPersonPose(VehicleController& v, float d
         yaw_ = targetYaw;
     else
         yaw_ = Mathf::LerpAngle(yaw_, targetYaw, tpsRotationDamping * dt);
+    const float pitch = v.chasePitch != 0 ? v.chasePitch : tpsPitch;
+    const float height = v.chaseHeight != 0 ? v.chaseHeight : tpsHeight;
+    const float distance = v.chaseDistance != 0 ? v.chaseDistance : tpsDistance;
+    const float yaw = yaw_ + orbitX + v.chaseYaw;
     Pose p;
-    p.rotation = Quaternion::Euler(tpsPitch + orbitY, yaw_ + orbitX, 0);
-    const Quaternion heading = Quaternion::Euler(0, yaw_ + orbitX, 0);
+    p.rotation = Quaternion::Euler(pitch + orbitY, yaw, 0);
+    const Quaternion heading = Quaternion::Euler(0, yaw, 0);
     const Vector3 pivot =
         t->position() + heading * Vector3::right() * tpsOffsetX + Vector3::up() * tpsOffsetY;
-    p.position = pivot + Vector3::up() * tpsHeight - p.rotation * Vector3::forward() * tpsDistance;
+    p.position = pivot + Vector3::up() * height - p.rotation * Vector3::forward() * distance;
     p.fov = Mathf::Lerp(minimumFOV, maximumFOV, fovFullSpeedKmh > 0 ? v.speedKmh() / fovFullSpeedKmh : 0.0f);
     return p;
 }

@@ -62,6 +62,10 @@ CSIM_REFLECT(VehicleController) {
     CSIM_FIELD(leftIndicatorLights);
     CSIM_FIELD(rightIndicatorLights);
     CSIM_FIELD(wheelCameraMount);
+    CSIM_FIELD(chaseDistance);
+    CSIM_FIELD(chaseHeight);
+    CSIM_FIELD(chasePitch);
+    CSIM_FIELD(chaseYaw);
     CSIM_METHOD(StartEngine);
     CSIM_METHOD(KillEngine);
     CSIM_METHOD(ChangeGear);

@@ -96,6 +96,11 @@ public:
     std::vector<Ref<GameObject>> rightIndicatorLights;
     /// Where the chase camera's wheel view sits; a point beside the first wheel when unset.
     Ref<Transform> wheelCameraMount;
+    /// Third-person framing this vehicle asks of the chase camera (a machine whose tools sit low at
+    /// the front wants a higher, steeper view); a value of 0 keeps the camera's own.
+    float chaseDistance = 0, chaseHeight = 0, chasePitch = 0;
+    /// Yaw added to the chase camera's third-person view, degrees.
+    float chaseYaw = 0;
 
     // ---- operations (reflected) -------------------------------------------------------------------
     void StartEngine();

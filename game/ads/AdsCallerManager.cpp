@@ -3,6 +3,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Scenes.h"
 #include "game/menu/MenuScript.h"
+#include "game/menu/vehiclecustomization.h"
 
 namespace game {
 
@@ -315,12 +316,14 @@ void AdsCallerManager::RewardedAdShowMultiple() {
             if (!m || m->rewardedShowing_ != shown) return;
             m->rewardedShowing_ = 0;
             m->otherAdsShowingBool = false;
+            m->RewardMissed();
             m->RequestRewardedAd();
         };
         ads->Show(shown, std::move(cb));
         return;
     }
     ShowVideoNotAvailable(!online);
+    RewardMissed();
     RequestRewardedAd();
     otherAdsShowingBool = false;
 }
@@ -339,10 +342,17 @@ void AdsCallerManager::OnRewardEarned() {
     if (rewardGranted_) return;
     rewardGranted_ = true;
     GrantUnlockRequest();
+    if (auto* shop = FindObjectOfType<vehiclecustomization>()) shop->ColourRewardEarned();
     RequestRewardedAd();
 }
 
+void AdsCallerManager::RewardMissed() {
+    if (auto* shop = FindObjectOfType<vehiclecustomization>()) shop->ColourRewardMissed();
+}
+
 void AdsCallerManager::OnRewardedClosed() {
+    // Closed before it paid out: a colour it was shown for is not granted later by another advert.
+    if (!rewardGranted_) RewardMissed();
     otherAdsShowingBool = true;
     StopCoroutine(&AdsCallerManager::ClearOtherAdsShowing);
     StartCoroutine(&AdsCallerManager::ClearOtherAdsShowing);

@@ -75,6 +75,7 @@ public:
 private:
     void OnRewardEarned();
     void OnRewardedClosed();
+    void RewardMissed();
     void ShowVideoNotAvailable(bool offline);
     engine::Coroutine ClearOtherAdsShowing();
 

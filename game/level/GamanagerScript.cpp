@@ -366,13 +366,11 @@ const GamanagerScript::Markers* GamanagerScript::ActiveMarkers() const {
 }
 
 void GamanagerScript::Awake() {
+    // The live manager is the registered one: an older one still about is removed, so every
+    // script that asks for the manager reaches the one that runs the level.
     GamanagerScript* registered = instance.get();
-    if (!registered) {
-        instance = this;
-    } else if (registered != this) {
-        // The older manager goes; the new one stays unregistered.
-        Destroy(registered);
-    }
+    if (registered && registered != this) Destroy(registered);
+    instance = this;
 }
 
 // A launch: the menu's keys are read once here; free roam dresses its world now, a level when its

@@ -253,6 +253,20 @@ void WriteSelectionFlags(std::optional<Mode> chosen) {
     for (Mode m : SharedSceneModes()) PlayerPrefs::SetInt(ModeOf(m).selectionFlag, chosen == m ? 1 : 0);
 }
 
+void ForgetFreeRoamEntriesBut(std::optional<Mode> kept) {
+    for (Mode m : FreeRoamEntryOrder())
+        if (m != kept && PlayerPrefs::GetInt(ModeOf(m).freeRoamEntryKey) == 2)
+            PlayerPrefs::SetInt(ModeOf(m).freeRoamEntryKey, 0);
+}
+
+std::optional<Mode> FreeRoamEntryOfRunningLevel() {
+    for (Mode m : FreeRoamEntryOrder())
+        if (PlayerPrefs::GetInt(ModeOf(m).freeRoamEntryKey) == 2 &&
+            PlayerPrefs::GetInt(ModeOf(m).selectionFlag) == 1)
+            return m;
+    return std::nullopt;
+}
+
 GameObject* At(const std::vector<Ref<GameObject>>& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].get()
                                                                : nullptr;
@@ -269,7 +283,9 @@ void MenuScript::Awake() {
     // A level asked to go back to the list of the mode free roam was entered from.
     if (PlayerPrefs::GetInt(k::LevelSelection) == 1) {
         PlayerPrefs::SetInt(k::LevelSelection, 0);
-        if (std::optional<Mode> m = FirstEntryKeyHolding(2)) ServeFreeRoamEntry(*m);
+        const std::optional<Mode> m = FreeRoamEntryOfRunningLevel();
+        ForgetFreeRoamEntriesBut(m);
+        if (m) ServeFreeRoamEntry(*m);
     }
     // Free roam asked for a mode's level list.
     if (std::optional<Mode> m = FirstEntryKeyHolding(1)) {

@@ -287,7 +287,8 @@ void vehiclecustomization::SetColor(VehicleType t, int n) {
 
 void vehiclecustomization::Buy(VehicleType t) {
     const int coins = PlayerPrefs::GetInt(k::totalcoins);
-    if (Textureprice >= coins) {
+    // Exactly enough coins buys the colour.
+    if (coins < Textureprice) {
         Show(getcoinsmsg);
         Hide(BuyButton(t));
         return;
@@ -339,10 +340,21 @@ void vehiclecustomization::BuyCraneTex() {
 }
 
 void vehiclecustomization::CallingReward_colorPurchase(int type) {
+    if (type < 1 || type > 4) {
+        Log().warn("customization: no vehicle type {} for an advert colour", type);
+        return;
+    }
     x = type;
-    // The advert manager shows a rewarded advert on its next frame; the colour is granted now.
+    // The advert manager shows a rewarded advert on its next frame; the colour waits for its reward.
+    rewardTexture_ = BuytexNum;
     PlayerPrefs::SetInt(k::RewardAdCallDB, 1);
-    switch (type) {
+}
+
+void vehiclecustomization::ColourRewardEarned() {
+    if (rewardTexture_ < 0) return;
+    BuytexNum = rewardTexture_;
+    rewardTexture_ = -1;
+    switch (x) {
         case 1:
             BuyexcvtrTex_Onreward();
             break;
@@ -356,9 +368,12 @@ void vehiclecustomization::CallingReward_colorPurchase(int type) {
             BuyLoaderTex_Onreward();
             break;
         default:
-            Log().warn("customization: no vehicle type {} for an advert colour", type);
             break;
     }
+}
+
+void vehiclecustomization::ColourRewardMissed() {
+    rewardTexture_ = -1;
 }
 
 void vehiclecustomization::BuyexcvtrTex_Onreward() {

@@ -74,6 +74,10 @@ public:
     void rewardDay5();
     void ShowingPlayBTN_AfterBuyColorBtn();
     void dailyRewardlock();
+    /// The rewarded advert of a colour request paid out: the colour is granted now.
+    void ColourRewardEarned();
+    /// No advert played or it closed early: the request is dropped and nothing granted.
+    void ColourRewardMissed();
 
     /// Paints the type's materials with texture n; a number outside its texture set is refused
     /// (logged) and leaves the paint as it was. True when applied.
@@ -85,6 +89,7 @@ public:
     SceneObjects& Highlights(VehicleType type);
 
 private:
+    int rewardTexture_ = -1;  ///< texture of the colour request awaiting its advert; -1 none
     bool InSet(VehicleType type, int n);
     void SetColor(VehicleType type, int n);
     void Buy(VehicleType type);

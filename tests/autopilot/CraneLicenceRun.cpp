@@ -91,11 +91,11 @@ private:
     bool Guided(const std::string& root) {
         GameObject* place = p_.Find(root + "/Drop1");
         if (!place) return p_.Stuck("the block's place");
-        return HoldUntilHint("BodyLeft", "FeetDown", "turn towards the block") &&
+        return HoldUntilHint("BodyRight", "FeetDown", "turn towards the block") &&
                HoldUntilHint("BoomDown", "ArmForward", "lower the boom") &&
                HoldUntilHint("ArmForward", "FeetUp", "reach out until the hook takes the block") &&
-               HoldUntilHint("BoomUp", "BodyLeft", "raise the boom") &&
-               HoldUntilHint("BodyLeft", "FeetDown", "turn towards the place") &&
+               HoldUntilHint("BoomUp", "BodyRight", "raise the boom") &&
+               HoldUntilHint("BodyRight", "FeetDown", "turn towards the place") &&
                Hold("BoomDown", "lower the block onto its place", 15, [&] { return Placed(place); });
     }
 
@@ -122,7 +122,8 @@ private:
     }
 
     Vector3 Centre() const { return crane_->body->transform()->position(); }
-    Vector3 HookAt() const { return crane_->hook->transform()->position(); }
+    // Where the hook comes to rest: straight under the rope's tip, whatever its swing.
+    Vector3 HookAt() const { return rope_->whatTheRopeIsConnectedTo->position(); }
     float Boom() const {
         const float z = crane_->arm1->transform()->localEulerAngles().z;
         return z > 180 ? z - 360 : z;
@@ -142,9 +143,9 @@ private:
             return Wrap(Bearing(Centre(), point) - Bearing(Centre(), HookAt()));
         };
         if (const float e = bearingError(); std::fabs(e) > kBearingTolerance) {
-            // The button behind "BodyLeft" turns the crane clockwise seen from above.
+            // "BodyRight" (slew right) turns the crane clockwise seen from above.
             const bool clockwise = e > 0;
-            if (!Hold(clockwise ? "BodyLeft" : "BodyRight", job + ": slew", 20, [&] {
+            if (!Hold(clockwise ? "BodyRight" : "BodyLeft", job + ": slew", 20, [&] {
                     const float now = bearingError();
                     return std::fabs(now) <= kBearingTolerance || (now > 0) != clockwise;
                 }))
@@ -164,7 +165,12 @@ private:
         if (radiusError() < -kRadiusTolerance &&
             !Hold("BoomUp", job + ": luff in", 12, [&] { return radiusError() >= -0.05f; }))
             return false;
-        return true;
+        // As a player does, let the hook stop swinging before going on.
+        return p_.Step(job + ": let the hook settle", 15, [&] {
+            const Vector3 hook = crane_->hook->transform()->position();
+            return rope_->hookVelocity().magnitude() < 0.05f &&
+                   std::hypot(hook.x - HookAt().x, hook.z - HookAt().z) < 0.05f;
+        });
     }
 };
 

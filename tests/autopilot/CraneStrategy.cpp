@@ -97,7 +97,8 @@ private:
     int Frame() const { return static_cast<int>(p_->world().time().frameCount); }
 
     Vector3 Centre() const { return crane_->body->transform()->position(); }
-    Vector3 HookAt() const { return crane_->hook->transform()->position(); }
+    // Where the hook comes to rest: straight under the rope's tip, whatever its swing.
+    Vector3 HookAt() const { return rope_->whatTheRopeIsConnectedTo->position(); }
     float Boom() const {
         const float z = crane_->arm1->transform()->localEulerAngles().z;
         return z > 180 ? z - 360 : z;
@@ -140,7 +141,12 @@ private:
         if (radiusError() < -kRadiusTolerance &&
             !Hold("BoomUp", job + ": luff in", 12, [&] { return radiusError() >= -0.05f; }))
             return false;
-        return true;
+        // As a player does, let the hook stop swinging before going on.
+        return p_->Step(job + ": let the hook settle", 15, [&] {
+            const Vector3 hook = crane_->hook->transform()->position();
+            return rope_->hookVelocity().magnitude() < 0.05f &&
+                   std::hypot(hook.x - HookAt().x, hook.z - HookAt().z) < 0.05f;
+        });
     }
 };
 

@@ -135,15 +135,9 @@ void GamanagerScript::ConstructionTutExcavator() {
 }
 
 void GamanagerScript::ReStartNew() {
-    Time::SetTimeScale(1);
-    HideBothbanners();
-    Show(LoadingScrn);
-    SceneManager::LoadScene("mode4lvl6", LoadSceneMode::Additive);
-    --levelselected;
-    PlayerPrefs::SetInt(k::loaderlevelstart, PlayerPrefs::GetInt(k::loaderlevelstart) - 1);
-    Hide(Player);
-    SceneManager::UnloadSceneAsync("mode4lvl7");
-    SceneManager::UnloadSceneAsync(scenes::CraneArea);
+    // Loader level 8's own restart button restarts that level like every other restart: swapping
+    // level scenes in place left the old level loaded under a loading cover nothing lifted.
+    ReStart();
 }
 
 void GamanagerScript::Nextbuttonfunction() {

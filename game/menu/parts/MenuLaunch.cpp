@@ -21,6 +21,7 @@ void MenuScript::WriteLaunchKeys(Mode mode, int n) {
         Analytics::LogEvent(LevelEvent(info.events.launch, n, info.events.launchSuffix));
     PlayerPrefs::SetInt(info.levelStartKey, n);
     WriteSelectionFlags(mode);
+    ForgetFreeRoamEntriesBut(mode);
 }
 
 MenuScript::VehicleType MenuScript::TypeOf(Vehicle v) {

@@ -23,6 +23,11 @@ void ShowLoadingBanner();
 void HideLoadingBanner();
 /// The shared-scene selection flags, the chosen mode's 1 and every other 0.
 void WriteSelectionFlags(std::optional<Mode> chosen);
+/// An entry from free roam counts for levels of that mode only: launching any other mode's level
+/// forgets it, so that level's list button does not reopen the free-roam mode's list.
+void ForgetFreeRoamEntriesBut(std::optional<Mode> kept);
+/// The mode entered from free roam, when the level that asked for its list is of that mode.
+std::optional<Mode> FreeRoamEntryOfRunningLevel();
 engine::GameObject* At(const std::vector<engine::Ref<engine::GameObject>>& list, int index);
 
 }  // namespace game::menu_parts

@@ -20,6 +20,7 @@ CSIM_REFLECT(RopeControllerSimple) {
     CSIM_FIELD(winchSpeed);
     CSIM_FIELD(springJoint);
     CSIM_FIELD(ropeWidthForDisplay);
+    CSIM_FIELD(swingDamping);
     CSIM_METHOD(UpdateSpring);
     CSIM_METHOD(DisplayRope);
 }
@@ -77,14 +78,49 @@ void RopeControllerSimple::HangHook() {
     if (!tip || !hook) return;
     const float hang = std::min(ropeLength, LongestHang());
     hook->SetPosition(tip->position() - Vector3(0, hang + kShackle, 0));
+    velocity_ = Vector3();
+    hanging_ = true;
+}
+
+// One step of the pendulum: gravity and damping move the hook, then the rope holds it within its
+// length of the tip (a taut rope takes the outward part of its velocity).
+void RopeControllerSimple::Swing(float dt) {
+    Transform* tip = whatTheRopeIsConnectedTo.get();
+    Transform* hook = whatIsHangingFromTheRope.get();
+    if (!tip || !hook || dt <= 0) return;
+    const float length = std::min(ropeLength, LongestHang()) + kShackle;
+    const Vector3 pivot = tip->position();
+    Vector3 p = hook->position();
+    // A hook far from its rope (the crane was just placed) starts again hanging still.
+    if (!hanging_ || Vector3::Distance(p, pivot) > length + 5) {
+        HangHook();
+        return;
+    }
+    velocity_ = velocity_ + Vector3(0, -kGravity, 0) * dt;
+    velocity_ = velocity_ * std::max(0.0f, 1 - swingDamping * dt);
+    p = p + velocity_ * dt;
+    Vector3 d = p - pivot;
+    const float reach = d.magnitude();
+    if (reach > length && reach > 0) {
+        const Vector3 n = d / reach;
+        p = pivot + n * length;
+        const float out = Vector3::Dot(velocity_, n);
+        if (out > 0) velocity_ = velocity_ - n * out;
+    }
+    // Never below the hang the ground allows straight under the tip.
+    const float lowest = pivot.y - length;
+    if (p.y < lowest) {
+        p.y = lowest;
+        if (velocity_.y < 0) velocity_.y = 0;
+    }
+    hook->SetPosition(p);
 }
 
 void RopeControllerSimple::FixedUpdate() {
-    HangHook();
+    Swing(Time::fixedDeltaTime());
 }
 
 void RopeControllerSimple::LateUpdate() {
-    HangHook();
     DisplayRope();
 }
 

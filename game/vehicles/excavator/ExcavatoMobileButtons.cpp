@@ -63,13 +63,12 @@ void DragJoint(Joint& joint, float value, float positiveAbove) {
     }
 }
 
-// Release: the side the slider was let go on is cleared; exactly 0.5 clears neither.
+// Release stops the joint whatever value the lever was let go at: a lever brought back to the
+// middle first would otherwise leave its last direction running.
 template <class Joint>
 void ReleaseJoint(Joint& joint, Slider& slider) {
-    if (slider.value > 0.5f)
-        joint.ActiobBool2 = false;
-    else if (slider.value < 0.5f)
-        joint.ActiobBool = false;
+    joint.ActiobBool = false;
+    joint.ActiobBool2 = false;
     slider.SetValueWithoutNotify(0.5f);
 }
 

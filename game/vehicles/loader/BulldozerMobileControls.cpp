@@ -36,11 +36,10 @@ void Drive(Slider* s, Joint* joint) {
 template <class Joint>
 void Stop(Slider* s, Joint* joint) {
     if (!s) return;
+    // Let go anywhere, even back at the middle, the blade stops.
     if (joint) {
-        if (s->value < kNeutral)
-            joint->ActiobBool = false;
-        else if (s->value > kNeutral)
-            joint->ActiobBool2 = false;
+        joint->ActiobBool = false;
+        joint->ActiobBool2 = false;
     }
     s->SetValue(kNeutral);
 }

@@ -192,7 +192,7 @@ TEST_F(LevelStart, SteeringHandHintRunsOnceInTheFirstSteeringLevel) {
     EXPECT_EQ(Int(keys::FirstLevelOfSteerModes), 1);
 }
 
-TEST_F(LevelStart, ASecondManagerRemovesTheOlderScriptAndStaysUnregistered) {
+TEST_F(LevelStart, ASecondManagerRemovesTheOlderScriptAndIsTheRegisteredOne) {
     GameObject* a = world.CreateGameObject("A");
     auto* first = a->AddComponent<GamanagerScript>();
     EXPECT_EQ(GamanagerScript::instance.get(), first);
@@ -201,7 +201,7 @@ TEST_F(LevelStart, ASecondManagerRemovesTheOlderScriptAndStaysUnregistered) {
     world.RunFrames(1);
     EXPECT_EQ(a->GetComponent<GamanagerScript>(), nullptr);
     EXPECT_NE(b->GetComponent<GamanagerScript>(), nullptr);
-    EXPECT_EQ(GamanagerScript::instance.get(), nullptr);
+    EXPECT_EQ(GamanagerScript::instance.get(), b->GetComponent<GamanagerScript>());
 }
 
 TEST_F(LevelStart, CraneCameraButtonByLevelFlags) {

@@ -74,13 +74,13 @@ TEST(CustomizationTest, ScreenOpensOnTheExcavatorWithTheBalanceAndNoPlay) {
 }
 
 // The balance must be strictly greater than the price.
-TEST(CustomizationTest, BuyingNeedsMoreCoinsThanThePrice) {
+TEST(CustomizationTest, BuyingNeedsAtLeastThePrice) {
     struct Case {
         int balance;
         bool bought;
     };
     for (const Case c :
-         {Case{kPrice - 1, false}, Case{kPrice, false}, Case{kPrice + 1, true}, Case{5000, true}}) {
+         {Case{kPrice - 1, false}, Case{kPrice, true}, Case{kPrice + 1, true}, Case{5000, true}}) {
         SCOPED_TRACE(c.balance);
         ShopMenu m;
         PlayerPrefs::SetInt(k::FirsttimeCOINS, 1);
@@ -144,7 +144,7 @@ TEST(CustomizationTest, FactoryPaintIsAlwaysOwnedAndAnOwnedColourShowsPlay) {
     EXPECT_EQ(m.Paint("loader_paint"), m.Tex("paint_loader_0"));
 }
 
-TEST(CustomizationTest, TheAdvertButtonGrantsTheColourAndAsksForAnAdvert) {
+TEST(CustomizationTest, TheAdvertButtonAsksForAnAdvertAndOnlyItsRewardGrantsTheColour) {
     ShopMenu m;
     m.Load();
     m.menu->CustomizationPanel();
@@ -153,6 +153,15 @@ TEST(CustomizationTest, TheAdvertButtonGrantsTheColourAndAsksForAnAdvert) {
     m.Click("/Canvas/SelectVehicle/CraneColours/Buy/Advert");
     EXPECT_EQ(m.shop->x, 3);
     EXPECT_EQ(m.Get(k::RewardAdCallDB), 1);
+    EXPECT_EQ(m.Get(k::cranetex(4)), 0);
+    // No advert played: nothing is granted, not even by a later reward.
+    m.shop->ColourRewardMissed();
+    m.shop->ColourRewardEarned();
+    EXPECT_EQ(m.Get(k::cranetex(4)), 0);
+    EXPECT_EQ(m.Get(k::checkbuytexcrane), 0);
+
+    m.Click("/Canvas/SelectVehicle/CraneColours/Buy/Advert");
+    m.shop->ColourRewardEarned();
     EXPECT_EQ(m.Get(k::cranetex(4)), 1);
     EXPECT_EQ(m.Get(k::checkbuytexcrane), 4);
     EXPECT_EQ(m.Get(k::totalcoins), 500);

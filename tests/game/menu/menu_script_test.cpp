@@ -242,6 +242,12 @@ const EntryCase kEntries[] = {
     {k::StuntModeSt, "StuntSelection", "StuntModeSelected"},
 };
 
+std::string_view SelectionFlagOf(std::string_view entryKey) {
+    for (Mode m : FreeRoamEntryOrder())
+        if (ModeOf(m).freeRoamEntryKey == entryKey) return ModeOf(m).selectionFlag;
+    return {};
+}
+
 // Free roam has been started (which opens four modes) and the menu has been visited before.
 void AsAfterFreeRoam(MenuVisit& v) {
     ApplyFreeRoamUnlocks();
@@ -280,6 +286,7 @@ TEST(MenuFreeRoamTest, EntryKeyTwoReopensTheListOnlyWhenALevelAsks) {
         MenuVisit v;
         AsAfterFreeRoam(v);
         v.Set(c.key, 2);
+        v.Set(SelectionFlagOf(c.key), 1);
         v.Set(k::LevelSelection, 1);
         v.Load();
         EXPECT_EQ(v.Get(k::LevelSelection), 0);
@@ -287,6 +294,28 @@ TEST(MenuFreeRoamTest, EntryKeyTwoReopensTheListOnlyWhenALevelAsks) {
         EXPECT_TRUE(v.Shown(std::string("/Canvas/") + c.list));
         EXPECT_FALSE(v.Shown("/Canvas/Mainmenu"));
     }
+}
+
+TEST(MenuFreeRoamTest, AnEntryKeyLeftFromFreeRoamDoesNotServeAnotherModesLevel) {
+    // Free roam opened the loader's list; later an auto-excavator level asks for its list.
+    MenuVisit v;
+    AsAfterFreeRoam(v);
+    v.Set(k::LoaderModeSt, 2);
+    v.Set(k::selectexcavator, 1);
+    v.Set(k::LevelSelection, 1);
+    v.Load();
+    EXPECT_FALSE(v.Shown("/Canvas/Loaderlvlslctn"));
+    EXPECT_TRUE(v.Shown("/Canvas/Mainmenu"));
+    EXPECT_EQ(v.Get(k::LoaderModeSt), 0);
+}
+
+TEST(MenuFreeRoamTest, LaunchingAnotherModesLevelForgetsTheEntry) {
+    MenuVisit v;
+    AsAfterFreeRoam(v);
+    v.Set(k::LoaderModeSt, 1);
+    v.Load();
+    v.menu->excavatorLevel(1);
+    EXPECT_EQ(v.Get(k::LoaderModeSt), 0);
 }
 
 TEST(MenuFreeRoamTest, BackToFreeRoamLaunchesItFromTheList) {

@@ -254,6 +254,35 @@ TEST_F(Crane, RopeWindsBetweenItsShortestAndItsLongest) {
     EXPECT_NEAR(tip.y - At("/Crane/Hook")->position().y, rope->maxRopeLength + 0.6f, 1e-3);
 }
 
+TEST_F(Crane, TheHookSwingsOnItsRopeWhenTheCraneSlewsAndTheSwingDiesAway) {
+    crane->Inititate();
+    auto* rope = crane->coilScript.get();
+    Hold(9, 2);  // some rope out
+    scene.Frames(60);
+    auto offset = [&] {
+        const Vector3 tip = At("/Crane/Body/Boom/S2/S3/S4/Tip")->position();
+        const Vector3 hook = At("/Crane/Hook")->position();
+        return std::hypot(hook.x - tip.x, hook.z - tip.z);
+    };
+    auto overLength = [&] {
+        const Vector3 tip = At("/Crane/Body/Boom/S2/S3/S4/Tip")->position();
+        return Vector3::Distance(tip, At("/Crane/Hook")->position()) - (rope->ropeLength + 0.6f);
+    };
+    EXPECT_LT(offset(), 1e-3);
+    Hold(2, 1.5f);
+    // Stopped, the hook swings on past the tip and back.
+    float swing = 0, stretch = 0;
+    for (int i = 0; i < 60; ++i) {
+        scene.Frames(1);
+        swing = std::max(swing, offset());
+        stretch = std::max(stretch, overLength());
+    }
+    EXPECT_GT(swing, 0.1f);
+    EXPECT_LT(stretch, 1e-3) << "the rope never stretches past its length";
+    scene.world.Advance(10);
+    EXPECT_LT(offset(), 0.02f);
+}
+
 TEST_F(Crane, HookAndTheLoadOnItTouchDownOnTheGroundAndTheRopeStopsPayingOut) {
     crane->Inititate();
     auto* rope = crane->coilScript.get();

@@ -171,11 +171,23 @@ TEST(ExcavatorSliders, DragSetsOneDirectionReleaseClearsItAndSpringsBack) {
         EXPECT_EQ(bucket->ActiobBool, c.negative) << c.value;
         EXPECT_EQ(bucket->ActiobBool2, c.positive) << c.value;
     }
-    // Released exactly at the middle, neither direction is cleared.
-    bucket->ActiobBool = true;
-    emb->excavatorBucketRotate->SetValueWithoutNotify(0.5f);
-    emb->ExcavatorBucketRotateStop();
-    EXPECT_TRUE(bucket->ActiobBool);
+    // Brought back to the middle before it is let go, a lever still stops its joint.
+    for (float back : {0.5f, 0.55f}) {
+        emb->excavatorBucketRotate->SetValueWithoutNotify(0.9f);
+        emb->ExcavatorBucketRotate();
+        emb->excavatorBucketRotate->SetValueWithoutNotify(back);
+        emb->ExcavatorBucketRotate();
+        emb->ExcavatorBucketRotateStop();
+        EXPECT_FALSE(bucket->ActiobBool || bucket->ActiobBool2) << back;
+    }
+    emb->excavatorBoomRotate->SetValueWithoutNotify(0.1f);
+    emb->ExcavatorBoomRotate();
+    emb->excavatorBoomRotate->SetValueWithoutNotify(0.5f);
+    emb->ExcavatorBoomRotate();
+    emb->ExcavatorBoomRotateStop();
+    const Quaternion boomAtRelease = boom->transform()->localRotation();
+    s.Frames(60);
+    EXPECT_FLOAT_EQ(boom->transform()->localRotation().x, boomAtRelease.x);
 
     auto* exc = ExcavatorController::Static.get();
     emb->excavatorBodyRotate->SetValueWithoutNotify(0.9f);

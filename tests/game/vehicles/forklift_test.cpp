@@ -92,6 +92,24 @@ TEST(ForkMotion, SpreadingCountsStepsAndSetsTheCounterAtTheLimit) {
     EXPECT_EQ(lift->counter, -lift->inwardCounter);
 }
 
+TEST(ForkMotion, TheForkliftsFullSpreadTakesAFewSeconds) {
+    SceneFixture scene;
+    ASSERT_TRUE(scene.LoadAndStart(R"({"objects": [{"template": "forklift", "name": "F"}]})"));
+    auto* lift = scene.Script<LifterController>("/F");
+    ASSERT_NE(lift, nullptr);
+    engine::Transform* right = lift->forkRightArm.get();
+    engine::Vector3 p = right->localPosition();
+    p.x = lift->minContractLimit;
+    right->SetLocalPosition(p);
+    int steps = 0;
+    lift->ExpandBool = true;
+    for (; lift->ExpandBool && steps < 10000; ++steps) lift->FixedUpdate();
+    const float seconds = steps * engine::Time::fixedDeltaTime();
+    EXPECT_GT(seconds, 1.0f);
+    EXPECT_LT(seconds, 5.0f);
+    EXPECT_LE(right->localPosition().x, lift->maxExpandLimit + lift->expandCounterAdd);
+}
+
 TEST(ForkMotion, TruckBodyBlocksLoweringButLiftingFreesTheForks) {
     SceneFixture scene;
     ASSERT_TRUE(scene.LoadAndStart(kLift));

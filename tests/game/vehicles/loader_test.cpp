@@ -118,15 +118,17 @@ TEST(LoaderSliders, SideOfNeutralPicksTheDirectionAndReleaseRecentres) {
     EXPECT_FALSE(arm->ActiobBool2);
     EXPECT_FLOAT_EQ(armSlider->value, 0.5f);
 
-    // Exactly neutral changes nothing, also on release.
+    // Exactly neutral picks no direction, and a lever brought back there and let go stops.
     blade->ActiobBool = true;
     ctrls->loaderBladeRotate();
     EXPECT_TRUE(blade->ActiobBool);
     ctrls->loaderBladeRotateStop();
-    EXPECT_TRUE(blade->ActiobBool);
+    EXPECT_FALSE(blade->ActiobBool || blade->ActiobBool2);
     bladeSlider->SetValue(0.1f);
+    ctrls->loaderBladeRotate();
+    bladeSlider->SetValue(0.5f);
     ctrls->loaderBladeRotateStop();
-    EXPECT_FALSE(blade->ActiobBool);
+    EXPECT_FALSE(blade->ActiobBool || blade->ActiobBool2);
 }
 
 TEST(LoaderPreset, DownbucketZoneSnapsThePoseAndWakesThePickArea) {
