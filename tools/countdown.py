@@ -44,7 +44,7 @@ def table_file(mode, rule, rows):
     levels = []
     for r in rows:
         seconds = countdown(rule, r["metres"], r["loads"], r["level"], count) if r["timed"] else 0
-        levels.append({"level": r["level"], "work": r["work"], "metres": r["metres"],
+        levels.append({"level": r["level"], "work": r["work"], "metres": round(r["metres"], 1),
                        "loads": r["loads"], "countdown": seconds})
     doc = {"mode": mode, "rule": rule, "levels": levels}
     return COUNTDOWN_DIR / f"mode{mode}.json", json.dumps(doc, indent=1) + "\n"
