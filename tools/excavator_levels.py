@@ -8,6 +8,7 @@ import math
 import pathlib
 import sys
 
+import countdown
 from generated import write_all
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -54,22 +55,48 @@ def tutorial_parts(kind):
     return [pick, drop], canvas, [0, 0.4, 0], (0, MANUAL_DROP_STOP_Z)
 
 
-def stone_scene(mode, number, row, mode_def, radius):
-    """A stone level: scoop stones from a heap and drop them in a zone until its counter runs out."""
+def swing_metres(legs, reach):
+    """The bucket's path along its swings: from the first pile on, each leg the shorter arc at the
+    reach."""
+    def arc(a, b):
+        d = abs(b - a) % 360
+        return math.radians(min(d, 360 - d)) * reach
+    return sum(arc(a, b) for a, b in legs)
+
+
+def work(row, reach):
+    """(loads, metres, words) of a level's work for the countdown rule."""
+    if "stones" in row:
+        pile, drop, count = row["stones"]
+        # Two stones a trip at best: each trip swings out to the skip and back.
+        trips = (count + 1) // 2
+        return count, swing_metres([(pile, drop), (drop, pile)] * trips, reach["drop"]), f"scoop {count} stones into the skip"
+    loads = row["loads"]
+    legs = []
+    for i, (pile, drop) in enumerate(loads):
+        legs.append((pile, drop))
+        if i + 1 < len(loads):
+            legs.append((drop, loads[i + 1][0]))
+    n = len(loads)
+    return n, swing_metres(legs, reach["drop"]), f"dig {n} load{'s' if n > 1 else ''} of soil into the skip"
+
+
+def stone_scene(mode, number, row, mode_def, reach, timer):
+    """A stone level: scoop stones from a heap and drop them in a skip until its counter runs out."""
     name = f"mode{mode}lvl{number}"
     pile, drop, count = row["stones"]
-    say = row.get("say", f"Scoop {count} stones into the marked zone")
+    say = row.get("say", f"Scoop {count} stones into the skip: {mode_def['verb']}")
     data = {mode_def["flag"]: 1, "ControlRequired": True, "ExvtrArea": True, "excavatorpickdrops": 0,
             "Instruction": say, "Pick": [], "PickArrows": [], "DropTrigger": [], "DropArrows": [], "Drop": [],
             "manaualExvtrPick": ["./Stones"], "manaualExvtrDrop": ["./Target/Zone"],
             "manaualExvtrPickArrows": "./Stones/Arrow", "manaualExvtrDropArrows": "./Target/Arrow"}
-    if row.get("timer"):
+    if timer:
         data["useTimer"] = True
-        data["CarBustedtimer"] = row["timer"]
-    # The heap lies where the lowered bucket's mouth reaches, a little inside the drop zones' ring,
-    # its rows square to the bucket.
-    children = [{"template": "StonePile", "name": "Stones", "transform": {"position": at(pile, radius - 0.7), "rotation": [0, pile, 0]}},
-                {"template": "StoneDrop", "name": "Target", "transform": {"position": at(drop, radius)},
+        data["CarBustedtimer"] = timer
+    # The heap lies past the resting bucket, where the lowered bucket with the arm out scoops, its
+    # rows square to the bucket; the skip stands at the raised bucket's reach.
+    children = [{"template": "StonePile", "name": "Stones", "transform": {"position": at(pile, reach["stones"]), "rotation": [0, pile, 0]}},
+                {"template": "StoneDrop", "name": "Target", "transform": {"position": at(drop, reach["drop"]), "rotation": [0, drop, 0]},
                  "overrides": {"/Zone": {"stonecounter": {"countstones": count}}}}]
     level = {"template": "LevelData", "name": name,
              "overrides": {"levelData": data, "/SpawnPoint": {"transform": {"position": [0, 0.6, 0]}}},
@@ -78,13 +105,13 @@ def stone_scene(mode, number, row, mode_def, radius):
     return name, head + json.dumps({"objects": [level]}, indent=1) + "\n"
 
 
-def scene(mode, number, row, mode_def, radius):
+def scene(mode, number, row, mode_def, reach, timer):
     if "stones" in row:
-        return stone_scene(mode, number, row, mode_def, radius)
+        return stone_scene(mode, number, row, mode_def, reach, timer)
     name = f"mode{mode}lvl{number}"
     loads = row["loads"]
     n = len(loads)
-    say = row.get("say", f"{mode_def['verb']}: {n} load{'s' if n > 1 else ''}")
+    say = row.get("say", f"Dig {n} load{'s' if n > 1 else ''} of soil into the skip: {mode_def['verb']}")
     data = {mode_def["flag"]: 1, "ControlRequired": True, "ExvtrArea": True, "excavatorpickdrops": n,
             "Instruction": say,
             "Pick": [f"./Pile{i}/Pile" for i in range(n)],
@@ -93,9 +120,9 @@ def scene(mode, number, row, mode_def, radius):
             "DropArrows": [f"./Drop{i}/Arrow" for i in range(n)],
             "Drop": [f"./Drop{i}/Load" for i in range(n)]}
     data.update(row.get("extra", {}))
-    if row.get("timer"):
+    if timer:
         data["useTimer"] = True
-        data["CarBustedtimer"] = row["timer"]
+        data["CarBustedtimer"] = timer
     children = []
     roots = []
     spawn = [0, 0.6, 0]
@@ -105,9 +132,10 @@ def scene(mode, number, row, mode_def, radius):
         children += zones
         roots.append(canvas)
     for i, (pile, drop) in enumerate(loads):
-        children.append({"template": "DigPile", "name": f"Pile{i}", "transform": {"position": at(pile, radius)}})
-        children.append({"template": "DropZone", "name": f"Drop{i}",
-                         "transform": {"position": at(drop, radius, drop_centre)}})
+        children.append({"template": "SoilPit", "name": f"Pile{i}",
+                         "transform": {"position": at(pile, reach["pile"]), "rotation": [0, pile, 0]}})
+        children.append({"template": "Skip", "name": f"Drop{i}",
+                         "transform": {"position": at(drop, reach["drop"], drop_centre), "rotation": [0, drop, 0]}})
     children.append({"name": "Done", "active": False})
     if row.get("camAngle"):
         # The manual excavator's first level turns its cab camera to a second viewpoint at once.
@@ -122,12 +150,22 @@ def scene(mode, number, row, mode_def, radius):
 
 def main():
     table = json.loads(TABLE.read_text())
+    reach = table["reach"]
 
     def files():
         for mode, mode_def in table["modes"].items():
+            rule = mode_def["countdown"]["rule"]
+            rows = []
             for number, row in enumerate(mode_def["levels"], start=1):
-                name, text = scene(mode, number, row, mode_def, table["radius"])
-                yield OUT / f"{name}.json", text
+                loads, metres, words = work(row, reach)
+                rows.append({"level": number, "work": words, "metres": metres, "loads": loads,
+                             "timed": bool(row.get("timed"))})
+            path, text = countdown.table_file(int(mode), rule, rows)
+            yield path, text
+            for number, row in enumerate(mode_def["levels"], start=1):
+                timer = countdown.seconds_of(text, number)
+                name, text_ = scene(mode, number, row, mode_def, reach, timer)
+                yield OUT / f"{name}.json", text_
 
     return write_all(files(), "tools/excavator_levels.py")
 

@@ -360,6 +360,7 @@ void GlRenderer::shutdown() {
     if (msaaColor_) glDeleteRenderbuffers(1, &msaaColor_);
     if (msaaDepth_) glDeleteRenderbuffers(1, &msaaDepth_);
     shadowFbo_ = shadowTexture_ = msaaFbo_ = msaaColor_ = msaaDepth_ = 0;
+    shadowMapDrawn_ = false;
     shadowSize_ = shadowCascades_ = msaaSamples_ = msaaWidth_ = msaaHeight_ = 0;
     for (unsigned int p : {mesh_.id, particle_.id, line_.id, sky_.id, depthProgram_}) glDeleteProgram(p);
     textures_.shutdown();
@@ -441,6 +442,7 @@ void GlRenderer::ensureTargets(const engine::RenderQuality& quality, int fbWidth
         if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
         if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
         shadowFbo_ = shadowTexture_ = 0;
+        shadowMapDrawn_ = false;
         shadowSize_ = size;
         shadowCascades_ = cascades;
         if (size > 0 && cascades > 0) {
@@ -525,19 +527,21 @@ void GlRenderer::renderShadows(const engine::RenderFrame& frame, const engine::C
     const float tanX = tanY * aspect;
     constexpr float kBehind = 120;  // casters up to this far towards the sun (cranes, houses)
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, shadowSize_ * shadowCascades_, shadowSize_);
-    glDepthMask(GL_TRUE);
-    glClearDepth(1.0);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    glUseProgram(depthProgram_);
-
+    // The cascades and their casters first: when neither the cascades (the camera, the sun) nor any
+    // caster moved or changed since the map was drawn, the map is kept as it is.
+    struct Cascade {
+        glm::mat4 lightViewProj;
+        size_t firstCaster = 0, casterCount = 0;
+    };
+    std::array<Cascade, shaders::kMaxCascades> cascades{};
+    std::vector<const engine::DrawItem*>& casters = shadowCasters_;
+    casters.clear();
+    uint64_t signature = 1469598103934665603ull;  // FNV-1a over the bytes that decide the map
+    const auto mix = [&signature](const void* data, size_t bytes) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < bytes; ++i) signature = (signature ^ b[i]) * 1099511628211ull;
+    };
+    mix(&shadowTexture_, sizeof shadowTexture_);
     float start = nearClip;
     for (int c = 0; c < shadowCascades_; ++c) {
         const float end = distance * kSplits[shadowCascades_][c];
@@ -566,8 +570,11 @@ void GlRenderer::renderShadows(const engine::RenderFrame& frame, const engine::C
         const glm::mat4 lookup = bias * lightViewProj;
         std::memcpy(&shadowMats_[static_cast<size_t>(c) * 16], glm::value_ptr(lookup), 16 * sizeof(float));
         shadowNormalOffsets_[static_cast<size_t>(c)] = 2 * radius / shadowSize_ * 2.5f;
+        mix(glm::value_ptr(lightViewProj), 16 * sizeof(float));
 
-        glViewport(c * shadowSize_, 0, shadowSize_, shadowSize_);
+        Cascade& cascade = cascades[static_cast<size_t>(c)];
+        cascade.lightViewProj = lightViewProj;
+        cascade.firstCaster = casters.size();
         const float depthRange = 2 * radius + kBehind;
         for (const engine::DrawItem& item : frame.items) {
             if (!item.castShadows || item.unlit || item.color.a < 0.5f) continue;
@@ -576,20 +583,54 @@ void GlRenderer::renderShadows(const engine::RenderFrame& frame, const engine::C
             if (std::abs(lv.x) > radius + r || std::abs(lv.y) > radius + r || -lv.z < -r ||
                 -lv.z > depthRange + r)
                 continue;
+            casters.push_back(&item);
+            mix(item.modelWorld.m, sizeof item.modelWorld.m);
+            mix(&item.mesh, sizeof item.mesh);
+            mix(&item.customMesh, sizeof item.customMesh);
+            if (item.customMesh) {
+                const uint64_t version = item.customMesh->version;
+                const size_t vertices = item.customMesh->positions.size();
+                mix(&version, sizeof version);
+                mix(&vertices, sizeof vertices);
+            }
+        }
+        cascade.casterCount = casters.size() - cascade.firstCaster;
+        start = end;
+    }
+    shadowsThisFrame_ = true;
+    if (shadowMapDrawn_ && signature == shadowSignature_) return;
+    shadowSignature_ = signature;
+    shadowMapDrawn_ = true;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, shadowSize_ * shadowCascades_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(depthProgram_);
+    for (int c = 0; c < shadowCascades_; ++c) {
+        const Cascade& cascade = cascades[static_cast<size_t>(c)];
+        glViewport(c * shadowSize_, 0, shadowSize_, shadowSize_);
+        for (size_t i = cascade.firstCaster; i < cascade.firstCaster + cascade.casterCount; ++i) {
+            const engine::DrawItem& item = *casters[i];
             glm::mat4 model;
             std::memcpy(glm::value_ptr(model), item.modelWorld.m, 16 * sizeof(float));
-            const glm::mat4 mvp = lightViewProj * model;
+            const glm::mat4 mvp = cascade.lightViewProj * model;
             glUniformMatrix4fv(depthMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
             const GpuMesh& mesh = meshFor(item);
             glBindVertexArray(mesh.vao);
             glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
             ++drawCalls_;
         }
-        start = end;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-    shadowsThisFrame_ = true;
 }
 
 void GlRenderer::drawMesh(const GpuMesh& mesh, const engine::DrawItem& item, const engine::Color& color,
@@ -698,7 +739,7 @@ void GlRenderer::render(const engine::RenderFrame& frame, int fbWidth, int fbHei
 }
 
 void GlRenderer::drawSky(const engine::RenderFrame& frame, const engine::CameraView& camera,
-                         const CameraSetup& setup) {
+                         const CameraSetup& setup, bool behindDepth) {
     glUseProgram(sky_.id);
     const glm::mat4 inv = glm::inverse(setup.proj * setup.view);
     glUniformMatrix4fv(sky_.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
@@ -711,7 +752,13 @@ void GlRenderer::drawSky(const engine::RenderFrame& frame, const engine::CameraV
     const glm::vec3 sunColor = Linear(frame.light.color) * std::clamp(frame.light.intensity, 0.0f, 2.0f);
     glUniform3fv(sky_.sunColor, 1, glm::value_ptr(sunColor));
     glUniform1f(sky_.sunSize, camera.sunSize);
-    glDisable(GL_DEPTH_TEST);
+    if (behindDepth) {
+        // At the far plane: only where no mesh wrote a nearer depth.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -762,7 +809,12 @@ void GlRenderer::renderCamera(const engine::RenderFrame& frame, const engine::Ca
     setup.fogColorLinear = Linear(camera.sky ? camera.skyHorizon : camera.fogColor);
     FrustumPlanes(setup.proj * setup.view, setup.planes);
 
-    if (camera.sky && camera.clearColor) drawSky(frame, camera, setup);
+    // With its depth cleared, the camera's sky goes after the opaque meshes at the far plane, so
+    // it is shaded only where nothing covers it (on a software rasterizer the sky pass was a whole
+    // screen of shading under the ground); otherwise first, under everything.
+    const bool skyFirst = camera.sky && camera.clearColor && !camera.clearDepth;
+    const bool skyAfterOpaque = camera.sky && camera.clearColor && camera.clearDepth;
+    if (skyFirst) drawSky(frame, camera, setup, false);
 
     const engine::LightData& light = frame.light;
     const glm::vec3 toLight = ToLight(light);
@@ -825,6 +877,11 @@ void GlRenderer::renderCamera(const engine::RenderFrame& frame, const engine::Ca
         }
     }
     glCullFace(GL_BACK);
+    if (skyAfterOpaque) {
+        drawSky(frame, camera, setup, true);
+        glUseProgram(mesh_.id);
+        glEnable(GL_CULL_FACE);
+    }
 
     // Transparent meshes, far to near, without writing depth.
     std::stable_sort(transparent.begin(), transparent.end(),

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/render/RenderFrame.h"
 
@@ -102,7 +103,7 @@ private:
     void drawMesh(const GpuMesh& mesh, const engine::DrawItem& item, const engine::Color& color, int mode,
                   float outline);
     void drawSky(const engine::RenderFrame& frame, const engine::CameraView& camera,
-                 const CameraSetup& setup);
+                 const CameraSetup& setup, bool behindDepth);
     void drawLines(const engine::RenderFrame& frame, const engine::CameraView& camera,
                    const CameraSetup& setup);
     void drawParticles(const engine::RenderFrame& frame, const CameraSetup& setup);
@@ -123,6 +124,10 @@ private:
     std::array<float, 3> shadowNormalOffsets_{};
     float shadowDistance_ = 0;
     bool shadowsThisFrame_ = false;
+    // The shadow map is drawn again only when what decides it changes (see renderShadows).
+    uint64_t shadowSignature_ = 0;
+    bool shadowMapDrawn_ = false;
+    std::vector<const engine::DrawItem*> shadowCasters_;
     // Offscreen multisampled scene buffer, resolved into the window's framebuffer.
     unsigned int msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
     int msaaSamples_ = 0, msaaWidth_ = 0, msaaHeight_ = 0;

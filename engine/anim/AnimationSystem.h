@@ -10,6 +10,7 @@ namespace engine {
 
 class AnimationSystem : public WorldSystem {
 public:
+    FramePhase framePhase() const override { return FramePhase::Animation; }
     explicit AnimationSystem(World&) {}
     int priority() const override { return 100; }
     void OnAfterUpdate(World& world) override;

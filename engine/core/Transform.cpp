@@ -191,6 +191,7 @@ void Transform::SetSiblingIndex(int index) {
     };
     if (parent_) {
         move(parent_->children_, this);
+        if (GameObject* go = gameObject(); go && go->world()) ++go->world()->hierarchyOrderChanges_;
     } else if (GameObject* go = gameObject(); go && go->world()) {
         go->world()->MoveRoot(go, index);
     }

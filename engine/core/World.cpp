@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Check.h"
@@ -14,7 +15,36 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 constexpr int kUpdate = 0, kFixed = 1, kLate = 2;
+
+using ProfileClock = std::chrono::steady_clock;
+float MicrosSince(ProfileClock::time_point start) {
+    return std::chrono::duration<float, std::micro>(ProfileClock::now() - start).count();
+}
+
+/// Runs one system hook, timed into `times` by the system's phase when a frame is being timed.
+template <class Fn>
+void RunHook(FrameTimes* times, WorldSystem& s, Fn&& fn) {
+    if (!times) {
+        fn(s);
+        return;
+    }
+    const ProfileClock::time_point start = ProfileClock::now();
+    fn(s);
+    times->us[static_cast<size_t>(s.framePhase())] += MicrosSince(start);
+}
 }  // namespace
+
+const char* FramePhaseName(FramePhase p) {
+    switch (p) {
+        case FramePhase::Input: return "input";
+        case FramePhase::Scripts: return "scripts";
+        case FramePhase::Physics: return "physics";
+        case FramePhase::Animation: return "animation";
+        case FramePhase::RenderData: return "render_data";
+        case FramePhase::Other: return "other";
+    }
+    return "?";
+}
 
 World::World() : World(WorldOptions{}) {}
 
@@ -78,6 +108,9 @@ void World::Step() {
 
 void World::Step(float dt) {
     MakeCurrent();
+    FrameTimes times;
+    const ProfileClock::time_point frameStart = profile_ ? ProfileClock::now() : ProfileClock::time_point{};
+    frameTimes_ = profile_ ? &times : nullptr;
     TimeState& t = time_;
     t.frameCount++;
     t.unscaledDeltaTime = dt;
@@ -90,7 +123,7 @@ void World::Step(float dt) {
 
     // Systems may be added while iterating (a scene load creating the first collider).
     auto eachSystem = [this](auto&& fn) {
-        for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
+        for (size_t i = 0; i < systems_.size(); ++i) RunHook(frameTimes_, *systems_[i], fn);
     };
     eachSystem([&](WorldSystem& s) { s.OnFrameStart(*this); });  // 1
     eachSystem([&](WorldSystem& s) { s.OnInput(*this); });       // 2
@@ -102,9 +135,23 @@ void World::Step(float dt) {
     eachSystem([&](WorldSystem& s) { s.OnAfterUpdate(*this); });
     RunList(kLate, "LateUpdate");  // 7
     eachSystem([&](WorldSystem& s) { s.OnLateFrame(*this); });
-    FlushDestroys();  // 8
+    if (frameTimes_) {
+        const ProfileClock::time_point destroys = ProfileClock::now();
+        FlushDestroys();  // 8
+        frameTimes_->us[static_cast<size_t>(FramePhase::Other)] += MicrosSince(destroys);
+    } else {
+        FlushDestroys();  // 8
+    }
     eachSystem([&](WorldSystem& s) { s.OnEndOfFrame(*this); });
     scheduler_->ResumeEndOfFrame();
+    if (frameTimes_) {
+        // What no system hook took is the scripts' and the frame loop's own.
+        const float booked = times.total() - times[FramePhase::Scripts];
+        times.us[static_cast<size_t>(FramePhase::Scripts)] = std::max(0.0f, MicrosSince(frameStart) - booked);
+        frameTimes_ = nullptr;
+        // The profile may have been set or cleared during the frame.
+        if (profile_) profile_->frames_.push_back(times);
+    }
 }
 
 void World::RunFrames(int n) {
@@ -176,7 +223,8 @@ void World::RunFixedSteps() {
     while (t.fixedAccumulator >= t.fixedDeltaTime - 1e-7 && steps < maxSteps) {
         t.inFixedStep = true;
         RunList(kFixed, "FixedUpdate");
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(*this, t.fixedDeltaTime);
+        for (size_t i = 0; i < systems_.size(); ++i)
+            RunHook(frameTimes_, *systems_[i], [&](WorldSystem& s) { s.OnFixedStep(*this, t.fixedDeltaTime); });
         t.fixedTime += t.fixedDeltaTime;
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.inFixedStep = false;
@@ -320,6 +368,7 @@ void World::OnActiveChanged(GameObject* go) {
 }
 
 void World::OnParentChanged(GameObject* go, Transform* oldParent) {
+    ++hierarchyOrderChanges_;
     Transform* np = go->transform_->parent();
     if (!oldParent && np) RemoveRoot(go);
     if (np && np->gameObject()->sceneId_ != go->sceneId_) SetSceneRecursive(go, np->gameObject()->sceneId_);
@@ -403,6 +452,7 @@ void World::MoveRoot(GameObject* go, int index) {
     SceneRecord* s = scene(go->sceneId_);
     if (!s || go->rootIndex_ < 0) return;
     CheckTreeUnlocked("reordering roots");
+    ++hierarchyOrderChanges_;
     RootList& list = s->roots;
     CompactRoots(list);
     list.slots_.erase(list.slots_.begin() + go->rootIndex_);
@@ -419,6 +469,7 @@ void World::CheckTreeUnlocked(const char* what) const {
 }
 
 void World::SetSceneRecursive(GameObject* go, int sceneId) {
+    ++hierarchyOrderChanges_;
     go->sceneId_ = sceneId;
     for (Transform* t : go->transform_->children()) SetSceneRecursive(t->gameObject(), sceneId);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Scheduler.h"
@@ -27,6 +28,8 @@ class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
     virtual int priority() const { return 0; }
+    /// What a FrameProfile books this system's hooks to.
+    virtual FramePhase framePhase() const { return FramePhase::Other; }
     virtual void OnFrameStart(World&) {}               ///< phase 1
     virtual void OnInput(World&) {}                    ///< phase 2
     virtual void OnFixedStep(World&, float /*dt*/) {}  ///< phase 4, after FixedUpdate
@@ -121,6 +124,9 @@ public:
     void Advance(float seconds);
     float frameTime() const { return frameTime_; }
     void SetFrameTime(float dt) { frameTime_ = dt; }
+    /// Times every following frame into `profile` (null stops); the profile outlives its use here.
+    void SetFrameProfile(FrameProfile* profile) { profile_ = profile; }
+    FrameProfile* frameProfile() const { return profile_; }
     TimeState& time() { return time_; }
     Scheduler& scheduler() { return *scheduler_; }
     PrefsStore& prefs() { return *prefs_; }
@@ -213,6 +219,9 @@ public:
     /// Grows whenever a behaviour that overrides a contact callback is added or destroyed, so
     /// caches of contact receivers know when to look again.
     uint64_t contactReceiverChanges() const { return contactReceiverChanges_; }
+    /// Counts changes that can reorder existing objects in hierarchy order (re-parenting, sibling
+    /// and root moves, scene moves); caches of things in hierarchy order compare it.
+    uint64_t hierarchyOrderChanges() const { return hierarchyOrderChanges_; }
 
 private:
     // Engine internals, out of reach of scripts: the object model's notifications and the
@@ -273,6 +282,9 @@ private:
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<Services> services_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
+    FrameProfile* profile_ = nullptr;
+    uint64_t hierarchyOrderChanges_ = 0;
+    FrameTimes* frameTimes_ = nullptr;  ///< the frame being timed, while a profile is set
     std::map<std::type_index, WorldSystem*> systemsByType_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -81,6 +81,7 @@ struct Tween {
 /// Runs the tweens of one world after Update.
 class TweenSystem : public WorldSystem {
 public:
+    FramePhase framePhase() const override { return FramePhase::Animation; }
     explicit TweenSystem(World&) {}
     int priority() const override { return 50; }
     void OnAfterUpdate(World& world) override;

@@ -81,6 +81,7 @@ public:
 
 class Physics2DSystem : public WorldSystem {
 public:
+    FramePhase framePhase() const override { return FramePhase::Physics; }
     /// After the 3D physics step.
     static constexpr int kPriority = 10;
     explicit Physics2DSystem(World& world) : world_(world) {}

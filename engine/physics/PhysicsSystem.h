@@ -25,6 +25,7 @@ class SpringJoint;
 
 class PhysicsSystem : public WorldSystem {
 public:
+    FramePhase framePhase() const override { return FramePhase::Physics; }
     static constexpr int kPriority = 0;
     /// Contacts closer than this count as touching for collision callbacks, metres.
     static constexpr float kContactOffset = 0.01f;

@@ -33,7 +33,29 @@ void Canvas::OnEnable() {
     if (World* w = gameObject()->world()) {
         w->GetSystem<EventSystem>();
         w->GetSystem<UiNavigation>();
+        w->GetSystem<CanvasRegistry>().Changed();
     }
+}
+
+void Canvas::OnDisable() {
+    if (World* w = gameObject()->world())
+        if (auto* registry = w->FindSystem<CanvasRegistry>()) registry->Changed();
+}
+
+void CanvasRegistry::Rebuild(const World& world) {
+    canvases_.clear();
+    world.ForEachObject(
+        [&](GameObject* go) {
+            if (Canvas* c = go->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) canvases_.emplace_back(c);
+        },
+        false);
+    builtAt_ = world.hierarchyOrderChanges();
+    dirty_ = false;
+}
+
+const std::vector<Ref<Canvas>>& CanvasRegistry::InHierarchyOrder(const World& world) {
+    if (dirty_ || builtAt_ != world.hierarchyOrderChanges()) Rebuild(world);
+    return canvases_;
 }
 
 }  // namespace engine

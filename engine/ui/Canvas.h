@@ -1,5 +1,9 @@
 #pragma once
 // Canvases and the components that change how a subtree of widgets shows and takes input.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -20,6 +24,24 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
+};
+
+/// The shown canvases in hierarchy order, kept so that drawing and pointer input never walk
+/// objects without UI: found again only when a canvas is shown or hidden or the hierarchy is
+/// reordered.
+class CanvasRegistry : public WorldSystem {
+public:
+    explicit CanvasRegistry(World&) {}
+    void Changed() { dirty_ = true; }
+    /// Active and enabled canvases (nested ones too) in hierarchy order, as of the last change.
+    const std::vector<Ref<Canvas>>& InHierarchyOrder(const World& world);
+
+private:
+    void Rebuild(const World& world);
+    std::vector<Ref<Canvas>> canvases_;
+    uint64_t builtAt_ = 0;
+    bool dirty_ = true;
 };
 
 /// Fades a subtree (alpha multiplies every graphic's) and switches its input off.

@@ -18,6 +18,7 @@ class UiAxisBinding;
 
 class EventSystem : public WorldSystem {
 public:
+    FramePhase framePhase() const override { return FramePhase::Input; }
     static constexpr int kPriority = InputSystem::kPriority + 10;
     /// Pointer ids from here up are virtual pointers of the test driver and key bindings.
     static constexpr int kFirstVirtualPointer = 1000;

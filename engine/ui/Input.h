@@ -34,6 +34,7 @@ struct Touch {
 
 class InputSystem : public WorldSystem {
 public:
+    FramePhase framePhase() const override { return FramePhase::Input; }
     static constexpr int kPriority = -200;
 
     explicit InputSystem(World& world);

@@ -82,12 +82,11 @@ void SafeAreaCamera::Fit() {
 
 std::vector<Canvas*> RootCanvasesInDrawOrder(const World& world) {
     std::vector<Canvas*> roots;
-    world.ForEachObject(
-        [&](GameObject* go) {
-            Canvas* c = go->GetComponent<Canvas>();
-            if (c && c->isActiveAndEnabled() && Canvas::RootOf(go) == c) roots.push_back(c);
-        },
-        false);
+    // The registry is the world's cache of its canvases (finding it changes nothing observable).
+    for (const Ref<Canvas>& ref : const_cast<World&>(world).GetSystem<CanvasRegistry>().InHierarchyOrder(world)) {
+        Canvas* c = ref.get();
+        if (c && c->isActiveAndEnabled() && Canvas::RootOf(c->gameObject()) == c) roots.push_back(c);
+    }
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return roots;

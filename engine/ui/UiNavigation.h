@@ -18,6 +18,7 @@ class UiFocusNavigation : public Behaviour {
 
 class UiNavigation : public WorldSystem {
 public:
+    FramePhase framePhase() const override { return FramePhase::Input; }
     static constexpr int kPriority = EventSystem::kPriority + 1;
 
     explicit UiNavigation(World& world) : world_(world) {}

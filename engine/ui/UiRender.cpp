@@ -108,14 +108,27 @@ int FillMethodOf(const Image& img) {
     }
 }
 
+void UpdateHandles(GameObject* go) {
+    for (auto& comp : go->components()) {
+        if (comp->destroyPending()) continue;
+        if (auto* slider = dynamic_cast<Slider*>(comp.get()))
+            slider->UpdateVisuals();
+        else if (auto* bar = dynamic_cast<Scrollbar*>(comp.get()))
+            bar->UpdateVisuals();
+    }
+    for (Transform* child : go->transform()->children())
+        if (child->gameObject()->activeInHierarchy()) UpdateHandles(child->gameObject());
+}
+
 }  // namespace
 
 void BuildUiDrawList(World& world, UiDrawList& out) {
     out.cmds.clear();
     out.referenceWidth = kUiReferenceWidth;
     out.referenceHeight = kUiReferenceHeight;
-    for (Slider* s : world.FindObjectsOfType<Slider>()) s->UpdateVisuals();
-    for (Scrollbar* s : world.FindObjectsOfType<Scrollbar>()) s->UpdateVisuals();
+    // Handles follow their values before the layout is read; only the canvases' subtrees are
+    // walked, so objects without UI cost nothing here.
+    for (Canvas* canvas : RootCanvasesInDrawOrder(world)) UpdateHandles(canvas->gameObject());
 
     const std::vector<UiElement> elements = CollectUi(world);
     std::map<const Graphic*, const Selectable*> owners;

@@ -15,6 +15,7 @@ class VehicleTrailer;
 
 class VehicleSystem : public WorldSystem {
 public:
+    FramePhase framePhase() const override { return FramePhase::Physics; }
     explicit VehicleSystem(World& world) : world_(world) {}
     ~VehicleSystem() override;
     VehicleSystem(const VehicleSystem&) = delete;

@@ -160,6 +160,10 @@ std::unique_ptr<Strategy> StrategyFor(int modeNumber) {
 }
 
 Outcome PlayLevel(Level level, float budgetSeconds) {
+    return PlayLevel(level, budgetSeconds, {});
+}
+
+Outcome PlayLevel(Level level, float budgetSeconds, const std::function<void(engine::World&)>& started) {
     Outcome out;
     std::unique_ptr<Strategy> strategy = StrategyFor(level.modeNumber);
     if (!strategy) {
@@ -176,6 +180,7 @@ Outcome PlayLevel(Level level, float budgetSeconds) {
         return out;
     }
     Pilot& pilot = session.pilot();
+    if (started) started(pilot.world());
     const Progress before = ReadProgress(level);
     const bool played = strategy->Play(pilot);
     out.gameSeconds = pilot.elapsed();

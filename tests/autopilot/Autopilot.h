@@ -139,6 +139,9 @@ struct Outcome {
 /// Starts the game headless on the level, as the menu launches it, and plays it with the mode's
 /// strategy within `budgetSeconds` of game time; finished only as AwaitFinished sees it.
 Outcome PlayLevel(Level level, float budgetSeconds);
+/// The same, calling `started` once the level's scene is loaded, before the strategy plays
+/// (a benchmark attaches its timing there).
+Outcome PlayLevel(Level level, float budgetSeconds, const std::function<void(engine::World&)>& started);
 
 /// The mode's strategy, or null when the mode has none.
 std::unique_ptr<Strategy> StrategyFor(int modeNumber);

@@ -1,6 +1,8 @@
 // The world's object bookkeeping: scene roots, searches, checks on misuse.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "engine/core/Check.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -133,4 +135,39 @@ TEST(WorldTest, AFailedCheckIsLoggedWithItsPlaceInReleaseBuilds) {
 }
 
 }  // namespace
+namespace frame_profile {
+
+// Spends a known time in a hook, booked to the phase it names.
+class BusySystem : public WorldSystem {
+public:
+    explicit BusySystem(World&) {}
+    FramePhase framePhase() const override { return FramePhase::Physics; }
+    void OnFixedStep(World&, float) override { Spin(); }
+    static void Spin() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+        while (std::chrono::steady_clock::now() < end) {
+        }
+    }
+};
+
+TEST(WorldFrameProfile, BooksEachHookToItsSystemsPhaseAndOnlyWhileSet) {
+    World world;
+    world.GetSystem<BusySystem>();
+    world.time().fixedDeltaTime = 1.0f / 60.0f;
+    FrameProfile profile;
+    world.Step(1.0f / 60.0f);
+    world.SetFrameProfile(&profile);
+    world.Step(1.0f / 60.0f);
+    world.Step(1.0f / 60.0f);
+    world.SetFrameProfile(nullptr);
+    world.Step(1.0f / 60.0f);
+    ASSERT_EQ(profile.frames().size(), 2u) << "only the frames stepped while the profile was set";
+    for (const FrameTimes& f : profile.frames()) {
+        EXPECT_GE(f[FramePhase::Physics], 300.0f);
+        EXPECT_GE(f.total(), f[FramePhase::Physics]);
+    }
+}
+
+}  // namespace frame_profile
+
 }  // namespace engine

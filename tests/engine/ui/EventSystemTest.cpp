@@ -30,6 +30,35 @@ TEST_F(UiEventSystem, TopmostWidgetWinsAndCanvasOrderBeatsHierarchy) {
     EXPECT_EQ(events().Raycast({160, 160}), front->gameObject());
 }
 
+// The canvases are remembered between frames: a reorder, a canvas shown, hidden or added must count.
+TEST_F(UiEventSystem, CanvasOrderFollowsReordersAndCanvasesShownHiddenOrAddedLater) {
+    GameObject* first = MakeCanvas("First");
+    GameObject* second = MakeCanvas("Second");
+    Image* a = MakeImage("A", first, {0, 0, 100, 100});
+    Image* b = MakeImage("B", second, {0, 0, 100, 100});
+    const Vector2 p{50, 50};
+    ASSERT_EQ(events().Raycast(p), b->gameObject()) << "ties go by hierarchy order";
+
+    second->transform()->SetSiblingIndex(0);
+    EXPECT_EQ(events().Raycast(p), a->gameObject()) << "root moved before the other";
+    second->transform()->SetSiblingIndex(1);
+    ASSERT_EQ(events().Raycast(p), b->gameObject());
+
+    second->GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_EQ(events().Raycast(p), a->gameObject()) << "hidden canvas";
+    second->GetComponent<Canvas>()->SetEnabled(true);
+    EXPECT_EQ(events().Raycast(p), b->gameObject()) << "shown again";
+    second->SetActive(false);
+    EXPECT_EQ(events().Raycast(p), a->gameObject()) << "inactive canvas";
+    second->SetActive(true);
+
+    GameObject* holder = MakeCanvas("Holder");
+    Image* c = MakeImage("C", holder, {0, 0, 100, 100});
+    EXPECT_EQ(events().Raycast(p), c->gameObject()) << "canvas added later";
+    holder->transform()->SetParent(first->transform());
+    EXPECT_EQ(events().Raycast(p), b->gameObject()) << "nested under the first canvas, drawn with it";
+}
+
 TEST_F(UiEventSystem, HiddenWidgetsAreIgnored) {
     GameObject* canvas = MakeCanvas("Canvas");
     Image* under = MakeImage("Under", canvas, {0, 0, 200, 200});

@@ -15,13 +15,13 @@ TEST_F(Placement, EachLevelOneStartsWithItsVehiclePlaced) {
         const char* vehicle;
         const char* instruction;
     } cases[] = {
-        {Mode::AutoExcavator, "Excavator(Clone)", "Dig the soil in the pit"},
-        {Mode::ManualExcavator, "Excavator(Clone)", "Pick up the stones with the bucket"},
+        {Mode::AutoExcavator, "Excavator(Clone)", "Follow the hints, then dig the soil into the skip: Boom down, Arm out, Curl, Boom up, Tip"},
+        {Mode::ManualExcavator, "Excavator(Clone)", "Dig the soil and tip it into the skip on your right: Boom down, Arm out, Curl, Boom up, Tip"},
         {Mode::Forklift, "forklift(Clone)", "Lift the pallet and carry it to the marked place"},
         {Mode::Loader, "loader(Clone)", "Scoop 3 stones, lift them and tip them into the truck"},
         {Mode::Crane, "Crane(Clone)", "Lift the load onto the target"},
         {Mode::SteerLoader, "loader(Clone)", "Steer to the stones, scoop them and tip them into the truck"},
-        {Mode::SteerExcavator, "Excavator(Clone)", "Steer to the pit and dig"},
+        {Mode::SteerExcavator, "Excavator(Clone)", "Dig the soil and tip it into the skip on your right: Boom down, Arm out, Curl, Boom up, Tip"},
         {Mode::HouseConstruction, "Truck(Clone)", "Bring the excavator to the plot"},
         {Mode::RoadConstruction, "Truck(Clone)", ""},
         {Mode::Stunt, "StuntTruck(Clone)", ""},

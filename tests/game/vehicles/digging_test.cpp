@@ -1,6 +1,8 @@
 // Digging in the real gameplay scene: the bucket's load handling by tag, the numbered task, the
-// stone counters, the guide paths and the hole layouts.
+// stone counters, the guide paths, the hole layouts and which lever work digs a level's soil.
 #include <algorithm>
+#include <cmath>
+#include <ostream>
 
 #include "engine/Script.h"
 #include "game/core/Tags.h"
@@ -12,6 +14,9 @@
 #include "game/vehicles/digging/holesobjmanger.h"
 #include "game/vehicles/digging/sand_controller.h"
 #include "game/vehicles/digging/stonecounter.h"
+#include "game/vehicles/excavator/ExcavatorController.h"
+#include "game/vehicles/excavator/ExcuvatorPartMove2.h"
+#include "game/vehicles/excavator/ExcuvatorSandBoom.h"
 #include "game/vehicles/excavator/ExcuvatorSandBucket.h"
 #include "tests/support/SceneFixture.h"
 
@@ -334,6 +339,104 @@ TEST(HoleLayouts, EachOperationSetsItsPieces) {
         }
     }
 }
+
+// The real excavator in a real dig-and-dump level (one load: the soil ahead, the skip to the left),
+// worked through its joints' button operations: which lever work takes the load and drops it.
+struct DigPose {
+    const char* name;
+    bool armOut, boomDown;
+    bool loads;
+};
+void PrintTo(const DigPose& p, std::ostream* os) {
+    *os << p.name;
+}
+
+struct LeverWork : LevelWorld, ::testing::WithParamInterface<DigPose> {
+    ExcuvatorSandPart1Move* boom = nullptr;
+    ExcuvatorPartMove2* arm = nullptr;
+    ExcuvatorSandPart3* bucket = nullptr;
+    ExcavatorController* body = nullptr;
+
+    void SetUp() override {
+        Play(Mode::AutoExcavator, 2);
+        world.Advance(2.5f);
+        boom = ExcuvatorSandPart1Move::Static.get();
+        arm = ExcuvatorPartMove2::Static.get();
+        bucket = ExcuvatorSandPart3::Static.get();
+        body = ExcavatorController::Static.get();
+        ASSERT_TRUE(boom && arm && bucket && body);
+    }
+    levelData& ld() { return *gm().ls; }
+    bool Full() { return ActiveSelf("/Excavator(Clone)/Model/Machine/Body/Boom/Arm/Bucket/BucketFull"); }
+    template <class J>
+    void Hold(J* joint, void (J::*down)(), void (J::*up)(), float seconds) {
+        (joint->*down)();
+        world.Advance(seconds);
+        (joint->*up)();
+    }
+    void Curl(float seconds) {
+        Hold(bucket, &ExcuvatorSandPart3::UPBtnClickDown, &ExcuvatorSandPart3::UPBtnClickUp, seconds);
+    }
+    void Tip(float seconds) {
+        Hold(bucket, &ExcuvatorSandPart3::DownBtnClickDown, &ExcuvatorSandPart3::DownBtnClickUp, seconds);
+    }
+    void BoomDown() {
+        Hold(boom, &ExcuvatorSandPart1Move::DOWNBtnClickDown, &ExcuvatorSandPart1Move::DOWNBtnClickUp, 2.5f);
+    }
+    void BoomUp(float seconds) {
+        Hold(boom, &ExcuvatorSandPart1Move::UPBtnClickDown, &ExcuvatorSandPart1Move::UPBtnClickUp, seconds);
+    }
+    void ArmOut() { Hold(arm, &ExcuvatorPartMove2::UPBtnClickDown, &ExcuvatorPartMove2::UPBtnClickUp, 3.0f); }
+    /// Swings (to the left) until the bucket points at `target`.
+    void SwingTo(Vector3 target) {
+        body->rotateBtnClick(-1);
+        for (int i = 0; i < 1200; ++i) {
+            const Vector3 c = body->bodyExcavator->transform()->position();
+            const Vector3 b =
+                world.FindByPath("/Excavator(Clone)/Model/Machine/Body/Boom/Arm/Bucket/BucketTrigger")
+                    ->transform()
+                    ->position();
+            const float err = std::atan2((b.z - c.z) * (target.x - c.x) - (b.x - c.x) * (target.z - c.z),
+                                         (b.x - c.x) * (target.x - c.x) + (b.z - c.z) * (target.z - c.z));
+            if (std::fabs(err) < 0.03f) break;
+            world.RunFrames(1);
+        }
+        body->pointerUpBtn();
+    }
+};
+
+TEST_P(LeverWork, OnlyTheBucketLoweredByTheBoomWithTheArmOutTakesTheSoil) {
+    const DigPose& pose = GetParam();
+    // Swinging a full turn with the bucket curled and tipped at rest never touches the soil.
+    Curl(1.5f);
+    body->rotateBtnClick(1);
+    world.Advance(26);
+    body->pointerUpBtn();
+    Tip(1);
+    if (pose.armOut) ArmOut();
+    if (pose.boomDown) BoomDown();
+    Curl(2);
+    EXPECT_EQ(Full(), pose.loads);
+    EXPECT_EQ(ld().Pick[0]->activeSelf(), !pose.loads);
+    if (!pose.loads) return;
+
+    // Over the skip at digging height the tip drops nothing; raised by the boom it drops the load.
+    GameObject* skip = ld().DropTrigger[0].get();
+    SwingTo(skip->transform()->position());
+    Tip(1.5f);
+    EXPECT_FALSE(ld().Drop[0]->activeSelf()) << "tipped below the skip's mouth";
+    Curl(1.5f);
+    BoomUp(2.5f);
+    Tip(1.5f);
+    EXPECT_TRUE(ld().Drop[0]->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Digging, LeverWork,
+                         ::testing::Values(DigPose{"SwingAndBucketOnly", false, false, false},
+                                           DigPose{"BoomOnly", false, true, false},
+                                           DigPose{"ArmOnly", true, false, false},
+                                           DigPose{"BoomAndArm", true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game::leveltest

@@ -1,0 +1,22 @@
+# Read by CTest after the discovered autopilot tests (see tests/CMakeLists.txt): labels the cases of
+# value-parameterised suites ("Prefix/Suite.Test/case") `table`, and when `every` is above 1 keeps
+# every `every`-th case of each table as `table_sample`, the others `full_only`.
+set(_counts "")
+foreach(name IN LISTS autopilot_tests_TESTS)
+  if(NOT name MATCHES "^([^/]+/[^/]+)/[^/]+$")
+    continue()
+  endif()
+  string(MAKE_C_IDENTIFIER "${CMAKE_MATCH_1}" key)
+  if(NOT DEFINED _n_${key})
+    set(_n_${key} 0)
+  endif()
+  math(EXPR _i "${_n_${key}} % ${every}")
+  math(EXPR _n_${key} "${_n_${key}} + 1")
+  if(every GREATER 1 AND NOT _i EQUAL 0)
+    set_tests_properties("${name}" PROPERTIES LABELS "autopilot;table;full_only")
+  elseif(every GREATER 1)
+    set_tests_properties("${name}" PROPERTIES LABELS "autopilot;table;table_sample")
+  else()
+    set_tests_properties("${name}" PROPERTIES LABELS "autopilot;table")
+  endif()
+endforeach()
