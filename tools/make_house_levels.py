@@ -13,6 +13,7 @@ import math
 import pathlib
 import sys
 
+import countdown
 from generated import write_all
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "content" / "scenes" / "levels"
@@ -23,7 +24,8 @@ SPAWN = (0, 0.6, 0)
 # z 17..19); its stones wait between them and the machine.
 TRENCH = (4, 14)
 STONES_Z = 5
-STONE_GAP = 3.5  # wider than the blade: one stone a push, so none is lost in a full trench
+STONE_GAP = 3.5
+WORKER_LAYER = 18  # the Worker template's layer: it walks through the heaps, only a machine moves them  # wider than the blade: one stone a push, so none is lost in a full trench
 
 # The machine of a level: its levelData flags. Every house machine waits for the engine button.
 MACHINES = {
@@ -40,21 +42,27 @@ MACHINES = {
 # stage) and board, the machine's boarding zone; trenches: stones for the first and the second
 # trench; pallets: (x, z) of each pallet and of its place; loads: (x, z) of each crane load and
 # (x, y, z) of its place, look the loads' template; dig: the loads' piles and drop zones about the machine (radius, bearing).
+# inspect: the points (x, z) the worker walks to in order on foot; the finish zone shows after the last.
+# clear: the marked ground (centre x, z, width along x, depth along z) to clear and the heaps on it
+# (x, z), each pushed out of it with the blade; the level completes once none is left inside.
+# bay: (x, z, heading) of the bay where a truck parks square and stopped to tip its load with the
+# Unload button; route: the points the arrows show on the way there.
 # cut: the opening's flight ("flight": the intro flight with its truck driving past).
 LEVELS = {
-    3: dict(machine="loader", stage=0, cut=True, walk=(-4, -3), board=(-2, 0), finish=(0, 15),
-            say="Walk to the bulldozer, then level the ground to the plot"),
+    3: dict(machine="loader", stage=0, cut=True, walk=(-4, -3), board=(-2, 0),
+            clear=dict(area=(0, 9, 14, 6), heaps=[(-4, 8), (0, 10), (4, 8)]),
+            say="Walk to the bulldozer, then level the yard: push every heap out of the marked ground"),
     4: dict(machine="loader", stage=0, cut="flight", trenches=(2, 2),
             say="Push the stones into both foundation trenches: first the left one, then the right"),
     5: dict(machine="truck", cargo="constructionpacks", stage=1, cut=True, walk=(-4, -3), board=(-2, 0),
-            finish=(12, 18), say="Walk to the truck and bring the bricks to the plot"),
+            bay=(12, 20, 0), say="Walk to the truck, park it in the bay by the plot and unload the bricks"),
     6: dict(machine="crane", stage=1, cut=True, spawn_z=6,
             loads=[((-8, 12), (-2.0, 1.5, 24))],
             say="Lift the block of bricks onto the slab"),
     7: dict(machine="forklift", stage=1, cut=True, pallets=[((0, 12), (11, 21)), ((3, 12), (13, 21))],
             say="Carry the 2 pallets of bricks to the plot"),
-    8: dict(machine="truck", cargo="constructionpacks", stage=1, finish=(12, 18),
-            say="Bring the next load of bricks to the plot"),
+    8: dict(machine="truck", flags={"trolley": True, "Fullsand": True}, stage=1, route=[(11, 12), (14, 30), (16, 38)], bay=(-2, 40, -90),
+            say="Drive the sand round the house to the mixer, park in the bay and unload it"),
     9: dict(machine="forklift", stage=2, pallets=[((0, 12), (11, 20)), ((3, 12), (13, 20)), ((6, 12), (15, 20))],
             say="Carry the 3 pallets of cement to the walls"),
     10: dict(machine="forklift", stage=2, pallets=[((0, 10), (11, 22)), ((4, 10), (14, 22))],
@@ -67,8 +75,9 @@ LEVELS = {
     13: dict(machine="forklift", stage=3, cut=True,
              pallets=[((0, 12), (11, 20)), ((3, 12), (13, 20)), ((6, 12), (15, 20)), ((9, 12), (17, 20))],
              say="Carry the 4 pallets of roof tiles to the house"),
-    14: dict(machine="walk", stage=3, walk=(0, 8), finish=(0, 16),
-             say="Walk up to the house and look it over"),
+    14: dict(machine="walk", stage=3, walk=(0, 8), finish=(0, 14),
+             inspect=[(-15, 16), (-10, 33), (10, 33), (10, 16)],
+             say="Check the walls: walk to each corner marker in turn, then through the gate"),
     15: dict(machine="crane", stage=3, spawn_z=6,
              loads=[((-8, 12), (-9.5, 0, 24)), ((8, 12), (9.5, 0, 24))], look="TrussLoad",
              say="Lift the 2 roof trusses beside the house"),
@@ -78,6 +87,29 @@ LEVELS = {
              loads=[((-8, 12), (0, 5.0, 25))], look="RoofLoad",
              say="Set the roof on the house"),
 }
+
+
+# Countdowns (tools/countdown.py): the house levels run without a clock (the story levels are for
+# learning each machine), so every row is untimed; were one timed, it would allow a careful 2 m/s
+# for the way, 25 s a load and 20 s to set out, falling from 1.6 to 1.25 through the mode.
+RULE = {"base": 20, "perMetre": 0.5, "perLoad": 25, "first": 1.6, "last": 1.25}
+
+
+def work(number, row):
+    """The level's work for the countdown table: the way from the spawn through its stops, and its loads."""
+    stops = [(SPAWN[0], row.get("spawn_z", SPAWN[2]))]
+    for key in ("walk", "board"):
+        if key in row:
+            stops.append(row[key])
+    stops += row.get("inspect", []) + row.get("route", [])
+    for key in ("finish", "bay"):
+        if key in row:
+            stops.append(row[key][:2])
+    metres = sum(math.dist(a, b) for a, b in zip(stops, stops[1:]))
+    loads = (sum(row.get("trenches", ())) + len(row.get("pallets", [])) + len(row.get("loads", [])) +
+             len(row.get("dig", [])) + len(row.get("clear", {}).get("heaps", [])) + len(row.get("inspect", [])) +
+             ("bay" in row))
+    return {"level": number, "work": row["say"], "metres": metres, "loads": loads, "timed": False}
 
 
 def pos(x, y, z):
@@ -131,8 +163,53 @@ def finish_job(row, children):
     if "walk" in row and "board" not in row:
         # Played on foot to the end: the worker's trigger handler ends the level.
         zone["tag"] = "levelfinishConstruction"
+    points = row.get("inspect", [])
+    if points:
+        # The finish counts only after the last point: each point shows the next, the last the finish.
+        zone["active"] = False
+        for i, (px, pz) in enumerate(points, start=1):
+            children.append({"template": "InspectionPoint", "name": f"Point{i}", "active": i == 1,
+                             "transform": pos(px, 0, pz),
+                             "overrides": {"StuntGate": {"next": f"../Point{i + 1}" if i < len(points) else "../Finish"}}})
     children.append(zone)
-    children.append({"template": "HintArrow", "name": "FinishArrow", "transform": pos(x, 0, z)})
+    if not points:
+        children.append({"template": "HintArrow", "name": "FinishArrow", "transform": pos(x, 0, z)})
+
+
+def bay_job(row, children):
+    if "bay" not in row:
+        return
+    x, z, heading = row["bay"]
+    route = row.get("route", [])
+    children.append({"template": "UnloadBay", "name": "Bay",
+                     "transform": {"position": [x, 0, z], "rotation": [0, heading, 0]}})
+    children.append({"name": "Route", "children": [
+        {"name": f"P{i}", "transform": pos(px, 0, pz)} for i, (px, pz) in enumerate(route, start=1)]})
+    for i, (px, pz) in enumerate(route + [(x, z)], start=1):
+        children.append({"template": "HintArrow", "name": f"RouteArrow{i}", "transform": pos(px, 0, pz),
+                         "overrides": {"DelayOFF": {"Delaytime": 40}}})
+
+
+def clear_job(row, name, children):
+    if "clear" not in row:
+        return
+    cx, cz, w, d = row["clear"]["area"]
+    heaps = row["clear"]["heaps"]
+    for hx, hz in heaps:
+        assert abs(hx - cx) < w / 2 - 1 and abs(hz - cz) < d / 2 - 1, f"heap {hx, hz} is not on the marked ground"
+    complete = [active(f"/{name}/Yard/Lines", False), active("/YardCount", False), manager("complete_call")]
+    lines = [((0, -d / 2), (w, 0.25)), ((0, d / 2), (w, 0.25)), ((-w / 2, 0), (0.25, d)), ((w / 2, 0), (0.25, d))]
+    children.append({"name": "Yard", "transform": pos(cx, 0, cz),
+                     "components": {"BoxCollider": {"isTrigger": True, "size": [w, 2, d], "center": [0, 1, 0]},
+                                    "AreaClearance": {"Heaps": [f"../Heap{i}" for i in range(1, len(heaps) + 1)],
+                                                      "onCleared": complete, "passLayer": WORKER_LAYER,
+                                                      "Count": "/YardCount/Panel/Text"}},
+                     "children": [{"name": "Lines", "children": [
+                         {"template": "Marking", "name": f"Line{i}",
+                          "transform": {"position": [x, 0.01, z], "scale": [sx, 0.02, sz]}}
+                         for i, ((x, z), (sx, sz)) in enumerate(lines, start=1)]}]})
+    children += [{"template": "SpoilHeap", "name": f"Heap{i}", "transform": pos(hx, 0, hz)}
+                 for i, (hx, hz) in enumerate(heaps, start=1)]
 
 
 def trench_job(row, flags, children):
@@ -239,6 +316,7 @@ def level(number, row):
     flags = dict(MACHINES[row["machine"]])
     if row.get("cargo"):
         flags[row["cargo"]] = True
+    flags.update(row.get("flags", {}))
     flags["NewConstructionArea"] = True
     flags["Instruction"] = row["say"]
     children = []
@@ -252,6 +330,8 @@ def level(number, row):
         flags["homeFinal"] = "./House"
     walk_job(row, flags, children)
     finish_job(row, children)
+    bay_job(row, children)
+    clear_job(row, name, children)
     trench_job(row, flags, children)
     pallet_job(row, flags, children)
     crane_job(row, name, flags, children)
@@ -260,15 +340,43 @@ def level(number, row):
     root = {"template": "LevelData", "name": name,
             "overrides": {"levelData": flags, "/SpawnPoint": {"transform": pos(*spawn)}},
             "children": children}
+    roots = [root]
+    if "clear" in row:
+        # How many heaps are still on the marked ground, under the goal and below the game's panels;
+        # it takes no touches.
+        roots.append({"name": "YardCount",
+                      "components": {"RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                     "Canvas": {"sortingOrder": -1}},
+                      "children": [{"name": "Panel",
+                                    "components": {"RectTransform": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                                                                     "anchoredPosition": [0, -200], "sizeDelta": [320, 50]},
+                                                   "Image": {"color": "#1C262BB0", "raycastTarget": False}},
+                                    "children": [{"template": "UiLabel", "name": "Text",
+                                                  "overrides": {"RectTransform": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                                                                  "sizeDelta": [0, 0]},
+                                                                "Text": {"text": "", "fontSize": 26}}}]}]})
     head = (f"// House construction, level {number}: {row['say'][0].lower()}{row['say'][1:]}. "
             "Written by tools/make_house_levels.py from its level table.\n")
-    return name, head + json.dumps({"objects": [root]}, indent=1) + "\n"
+    return name, head + json.dumps({"objects": roots}, indent=1) + "\n"
+
+
+# Levels 1 and 2, written by hand, in the countdown table all the same.
+HAND_WRITTEN = [
+    {"level": 1, "work": "Walk to the truck, park it in the bay by the plot and unload the excavator",
+     "metres": 32.0, "loads": 1, "timed": False},
+    {"level": 2, "work": "Dig the trench for the foundation and tip it on the spoil heap", "metres": 0.0,
+     "loads": 1, "timed": False},
+]
 
 
 def main():
-    return write_all(((OUT / f"{name}.json", text) for name, text in
-                      (level(number, row) for number, row in sorted(LEVELS.items()))),
-                     "tools/make_house_levels.py")
+    def files():
+        for number, row in sorted(LEVELS.items()):
+            name, text = level(number, row)
+            yield OUT / f"{name}.json", text
+        yield countdown.table_file(8, RULE, HAND_WRITTEN + [work(n, r) for n, r in sorted(LEVELS.items())])
+
+    return write_all(files(), "tools/make_house_levels.py")
 
 
 if __name__ == "__main__":

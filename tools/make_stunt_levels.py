@@ -11,6 +11,7 @@ import math
 import os
 import sys
 
+import countdown
 from generated import write_all
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "content", "scenes", "levels")
@@ -23,9 +24,9 @@ RAMP_RISE = 1.742
 # ("traffic", distance, cars, their speed in m/s). Distances from the leg's start.
 COURSES = [
     # points, lane width, items by leg, instruction
-    ([(0, 60)], 12, {}, "Drive through the finish gate"),
+    ([(0, 30), (-12, 55), (0, 80)], 12, {}, "Drive through the gates to the finish"),
     ([(0, 40), (25, 75)], 11, {}, "Follow the cones to the finish"),
-    ([(0, 90)], 11, {0: [("ramp", 30, "stunt1")]}, "Jump the ramp and spin in the air"),
+    ([(0, 60), (20, 95)], 11, {0: [("ramp", 30, "stunt1")]}, "Jump the ramp and spin in the air, then take the bend"),
     ([(0, 50), (-30, 85), (-30, 135)], 10, {2: [("ramp", 12, "stunt2")]}, "Round the bend, then jump"),
     ([(0, 70), (30, 100), (30, 150)], 10, {0: [("traffic", 35, 2, 6)], 2: [("ramp", 10, "stunt1")]},
      "Mind the traffic, then jump"),
@@ -41,6 +42,12 @@ COURSES = [
      {0: [("ramp", 14, "stunt3")], 2: [("traffic", 18, 2, 8.5), ("deck", 42, 26, 4.5)], 4: [("ramp", 10, "stunt2")]},
      "The full course: roll, traffic, deck and spin"),
 ]
+
+# Countdowns (tools/countdown.py): a careful drive at 4 m/s plus 10 s for each feat (a ramp lined
+# up, a deck climbed, a road waited at), 15 s to get going; the allowance falls from 1.6 to 1.25
+# through the mode, so the last courses leave the least time to spare.
+RULE = {"base": 15, "perMetre": 0.25, "perLoad": 10, "first": 1.6, "last": 1.25}
+GATE_COLOUR = "#F2A81E"
 
 
 def r(v):
@@ -148,14 +155,51 @@ def leg_objects(n, leg, items, width):
     return objs
 
 
+def gate(name, leg, d, size, centre_y, **how):
+    """A checkpoint d metres along the leg: size (across, height, along), its trigger's centre height."""
+    x, z = leg.at(d)
+    g = {"template": "StuntGate", "name": name,
+         "transform": {"position": [r(x), 0, r(z)], "rotation": [0, r(leg.yaw), 0]},
+         "overrides": {"BoxCollider": {"size": [r(v) for v in size], "center": [0, centre_y, 0]},
+                       "StuntGate": dict(how)}}
+    if how.get("posts"):
+        del g["overrides"]["StuntGate"]["posts"]
+        w, h = size[0] / 2, size[1]
+        g["overrides"]["/Posts"] = {"components": {"ProceduralMesh": {"parts": [
+            f"cylinder r=0.15 h={r(h)} at={r(-w)},{r(h / 2)},0 color={GATE_COLOUR}",
+            f"cylinder r=0.15 h={r(h)} at={r(w)},{r(h / 2)},0 color={GATE_COLOUR}",
+            f"box size={r(2 * w)},0.4,0.15 at=0,{r(h)},0 color={GATE_COLOUR}"]}}}
+        g["overrides"]["/Marker"] = {"transform": {"position": [0, r(h + 1.5), 0]}}
+    return g
+
+
+def course_gates(legs, items, width):
+    """The course's checkpoints in driving order: each ramp jumped (off the ground beyond its lip),
+    each deck crossed on top, each road crossed, each bend rounded (the corner point, within half a
+    lane). The last leg's end is the finish gate itself."""
+    gates = []
+    for k, leg in enumerate(legs):
+        for item in sorted(items.get(k, []), key=lambda i: i[1]):
+            kind, d = item[0], item[1]
+            if kind == "ramp":
+                gates.append(("jump", leg, d + RAMP_LENGTH + 3.5, [6, 6, 7], 3.5, {"airborne": True}))
+            elif kind == "deck":
+                gates.append(("deck", leg, d + RAMP_LENGTH + item[2] / 2, [item[3], 3, 4], 3.5,
+                              {"minHeight": r(RAMP_RISE + 0.5)}))
+            else:
+                gates.append(("road", leg, d + 9, [width, 4, 3], 2, {"posts": True}))
+        if k + 1 < len(legs):
+            gates.append(("bend", leg, leg.length, [width, 4, width], 2, {"posts": True}))
+    return gates
+
+
 def level(n, row):
     points, width, items, text = row
     pts = [(0, 0)] + points
     legs = [Leg(a, b) for a, b in zip(pts, pts[1:])]
     course_len = sum(leg.length for leg in legs)
-    crossings = sum(1 for its in items.values() for i in its if i[0] == "traffic")
-    # A careful drive at about 4 m/s, a wait at each road, and 40 s to spare; a minute at least.
-    seconds = max(60, int(round(course_len / 4 + 20 * crossings + 40, -1)))
+    feats = sum(len(its) for its in items.values())
+    seconds = countdown.countdown(RULE, course_len, feats, n, len(COURSES))
     name = f"mode12lvl{n}"
     respawn = [{"name": "Respawn1", "transform": {"position": [0, 1.2, 0]}}]
     for k, leg in enumerate(legs):
@@ -170,16 +214,25 @@ def level(n, row):
     children = [course] + respawn
     for k, leg in enumerate(legs):
         children += leg_objects(k + 1, leg, items.get(k, []), width)
+    # The finish counts only once every gate is passed in order: gate k arms gate k + 1, the last
+    # one the finish line's trigger.
+    gates = course_gates(legs, items, width)
+    for k, (kind, leg, d, size, centre_y, how) in enumerate(gates, 1):
+        how = dict(how, next=f"../Gate{k + 1}" if k < len(gates) else "../Finish/Trigger")
+        g = gate(f"Gate{k}", leg, d, size, centre_y, **how)
+        g["active"] = k == 1
+        children.append(g)
     last = legs[-1]
-    children.append({"template": "FinishLine", "name": "Finish",
-                     "transform": {"position": [last.b[0], 0, last.b[1]], "rotation": [0, r(last.yaw), 0]}})
+    finish = {"template": "FinishLine", "name": "Finish",
+              "transform": {"position": [last.b[0], 0, last.b[1]], "rotation": [0, r(last.yaw), 0]}}
+    if gates:
+        finish["overrides"] = {"/Trigger": {"active": False}}
+    children.append(finish)
     doc = {"objects": [{"template": "LevelData", "name": name, "transform": {"position": [0, 0, ORIGIN_Z]},
                         "overrides": {"levelData": data, "/SpawnPoint": {"transform": {"position": [0, 1.2, 0]}}},
-                        "children": children},
-                       # The countdown runs unseen in this mode, so the goal says how long there is.
-                       {"template": "GoalBanner", "name": "Goal",
-                        "overrides": {"/Panel/Text": {"Text": {"text": f"{text} ({seconds} s)"}}}}]}
-    return name, f"Stunt, level {n}: {text.lower()}", doc
+                        "children": children}]}
+    work = {"level": n, "work": text, "metres": course_len, "loads": feats, "timed": True}
+    return name, f"Stunt, level {n}: {text.lower()}", doc, work
 
 
 def render(title, doc):
@@ -188,9 +241,12 @@ def render(title, doc):
 
 def main():
     def files():
+        rows = []
         for n, row in enumerate(COURSES, 1):
-            name, title, doc = level(n, row)
+            name, title, doc, work = level(n, row)
+            rows.append(work)
             yield os.path.join(OUT, name + ".json"), render(title, doc)
+        yield countdown.table_file(12, RULE, rows)
 
     return write_all(files(), "tools/make_stunt_levels.py")
 

@@ -64,9 +64,13 @@ public:
                       [&] { return onHook->parent() == place->transform(); }))
                 return false;
         }
+        // As the player sees it: the completion panel, and the level counted.
         const int level = p.level().level;
-        return p.Step("level complete", 3,
-                      [&] { return PlayerPrefs::GetInt(LevelsPlayedKey(p.level())) >= level; });
+        // (The house finale shows its panel after a look at the finished house.)
+        return p.Step("level complete", 10, [&] {
+            return p.Active("/Canvas/Completepanel") &&
+                   PlayerPrefs::GetInt(LevelsPlayedKey(p.level())) >= level;
+        });
     }
 
 private:

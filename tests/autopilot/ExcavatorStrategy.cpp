@@ -6,6 +6,7 @@
 // trip, until the skip's counter runs out. The button excavator's guided first level is played as
 // its hints say (drive into the zone, then arm, boom, bucket, swing and tip, one lever at a time),
 // then the load is dug as in any level.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -137,7 +138,9 @@ public:
         }
         if (game::stonecounter* counter = p.world().FindObjectOfType<game::stonecounter>())
             return PlayStones(p, *ld, *counter, dig);
-        for (int i = 0; i < ld->excavatorpickdrops; ++i)
+        // A level that counts each drop twice lists fewer drop zones than drops.
+        const int loads = std::min(ld->excavatorpickdrops, static_cast<int>(ld->DropTrigger.size()));
+        for (int i = 0; i < loads; ++i)
             if (!DigAndDump(dig, *ld, i)) return false;
         return p.Step("level complete", 10, [&] { return p.Active("/Canvas/Completepanel"); });
     }

@@ -4,6 +4,7 @@
 // drives to the zone that ends its level. Where a level starts on foot the worker walks first: to
 // the machine's boarding zone, or to the zone that ends a level played on foot. Drive keys,
 // on-screen buttons and levers only.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include "game/core/Tags.h"
 #include "game/level/GamanagerScript.h"
 #include "game/level/levelData.h"
+#include "game/vehicles/house/AreaClearance.h"
+#include "game/vehicles/house/UnloadBay.h"
 #include "game/vehicles/loader/loaderstonecounter.h"
 #include "game/vehicles/road/RoadTaskZone.h"
 
@@ -52,6 +55,17 @@ public:
                     return p.Stuck("walk to the machine");
             } else {
                 auto complete = [&] { return IsActive(gm->TaskCompletePanel); };
+                // The points to walk to first, each shown once the one before is reached.
+                for (int i = 1;; ++i) {
+                    GameObject* point = p.Find("/" + p.level().Name() + "/Point" + std::to_string(i));
+                    if (!point) break;
+                    if (!p.Step("point " + std::to_string(i) + " shows", 2,
+                                [&] { return point->activeInHierarchy(); }))
+                        return false;
+                    if (!Walk(p, *l.Playerthird->transform(), point->transform()->position(),
+                              [&] { return !point->activeInHierarchy(); }))
+                        return p.Stuck("walk to point " + std::to_string(i));
+                }
                 Transform* finish = Zone(l, game::tags::levelfinishConstruction);
                 if (!finish) return p.Stuck("the level's finish zone");
                 if (!Walk(p, *l.Playerthird->transform(), finish->position(), complete))
@@ -70,6 +84,10 @@ public:
         if (l.Forklift == 1) return MakeForkliftStrategy()->Play(p);
         if (l.loader == 1 && l.stoncountr)
             return MakeLoaderStrategy(std::string(game::tags::newstones), Trenches)->Play(p);
+        if (auto* yard = l.gameObject()->GetComponentInChildren<game::AreaClearance>(true))
+            return Clear(p, *yard);
+        if (auto* bay = l.gameObject()->GetComponentInChildren<game::UnloadBay>(true); bay && l.Truck == 1)
+            return DriveToBay(p, *gm, l, *bay);
         // A truck, or a loader levelling the way to the plot: drive to the zone that ends the level.
         if (l.Truck == 1 || l.loader == 1) return DriveToFinish(p, *gm, l);
         return p.Stuck("no strategy for this level's machine");
@@ -108,8 +126,11 @@ private:
 
     static bool LevelPlayed(Pilot& p) {
         const int level = p.level().level;
-        return p.Step("level complete", 5,
-                      [&] { return PlayerPrefs::GetInt(LevelsPlayedKey(p.level())) >= level; });
+        // As the player sees it: the completion panel, and the level counted.
+        return p.Step("level complete", 6, [&] {
+            return p.Active("/Canvas/Completepanel") &&
+                   PlayerPrefs::GetInt(LevelsPlayedKey(p.level())) >= level;
+        });
     }
 
     // The first trench until it reports full, then the second until it completes the task.
@@ -120,6 +141,108 @@ private:
             (c->trenchCount == 0 ? first : second) = c;
         if (first && !first->firsttrench) return first;
         return second && !second->Oncecomplete ? second : nullptr;
+    }
+
+    // Clears the marked ground heap by heap: the nearest heap still on it is pushed with the
+    // blade straight out over the nearer side edge, the machine lined up behind it first.
+    static bool Clear(Pilot& p, game::AreaClearance& yard) {
+        Driving drive(p);
+        drive.SetSpotTurns(true);
+        Transform* area = yard.transform();
+        constexpr float kTick = 3.0f / 60;
+        for (int n = 1; n <= 20 && !yard.cleared; ++n) {
+            Transform* v = drive.Vehicle();
+            if (!v) return p.Stuck("the machine");
+            GameObject* heap = nullptr;
+            float best = 1e9f;
+            for (const auto& h : yard.Heaps)
+                if (GameObject* g = h.get(); g && yard.Inside(g->transform()->position())) {
+                    const float d = (g->transform()->position() - v->position()).magnitude();
+                    if (d < best) best = d, heap = g;
+                }
+            if (!heap) break;
+            const std::string job = "heap " + std::to_string(n) + ": ";
+            const Vector3 at = heap->transform()->position();
+            const float side = area->InverseTransformPoint(at).x >= 0 ? 1.0f : -1.0f;
+            Vector3 dir = area->right() * side;
+            dir.y = 0;
+            dir = dir.normalized();
+            if (std::getenv("AUTOPILOT_TRACE"))
+                std::fprintf(stderr, "%sat %.1f %.1f, machine at %.1f %.1f, %.0f s\n", job.c_str(), at.x,
+                             at.z, v->position().x, v->position().z, static_cast<double>(p.elapsed()));
+            p.Now(job + "get behind it");
+            if (!drive.DriveTo(at - dir * 4.5f, 1.0f, 60)) {
+                drive.BackUp(0.8f);
+                if (!drive.DriveTo(at - dir * 4.5f, 1.5f, 60)) return drive.Stuck(job + "get behind it");
+            }
+            p.Now(job + "face it");
+            Vector3 to = heap->transform()->position() - drive.Vehicle()->position();
+            to.y = 0;
+            drive.Face(to, 0.08f, 8);
+            p.Now(job + "push it off");
+            float stalled = 0;
+            for (float t = 0; t < 30; t += kTick) {
+                if (drive.TimeUp() || p.failed()) return drive.Stuck(job + "push it off");
+                Transform* m = drive.Vehicle();
+                const Vector3 h = heap->transform()->position();
+                // Past the edge by a couple of metres, so that it stays off.
+                if (!yard.Inside(h - dir * 1.5f)) break;
+                Vector3 off = h - m->position();
+                off.y = 0;
+                if (off.magnitude() > 7) break;  // slid off the blade: line up again
+                stalled = std::fabs(drive.ForwardSpeed()) < 0.2f ? stalled + kTick : 0;
+                if (stalled > 2) break;
+                const Vector3 aim = h + dir * 3.0f - m->position();
+                drive.Toward(aim, 2.0f);
+            }
+            drive.Halt();
+            drive.BackUp(0.8f);  // clear of the heap, not across the yard: this machine is quick
+        }
+        return LevelPlayed(p);
+    }
+
+    // The way the level's arrows show, in order: the level's Route/P<i> points, if any.
+    static std::vector<Vector3> Route(game::levelData& l) {
+        std::vector<Vector3> out;
+        if (Transform* route = l.transform()->Find("Route"))
+            for (int i = 0; i < route->childCount(); ++i) out.push_back(route->GetChild(i)->position());
+        return out;
+    }
+
+    // Along the route to a point 12 m before the bay, then straight in; stop, and when the Unload
+    // button comes up press it. A truck that stops askew backs out and comes in again.
+    static bool DriveToBay(Pilot& p, game::GamanagerScript& gm, game::levelData& l, game::UnloadBay& bay) {
+        Driving drive(p);
+        Transform* b = bay.transform();
+        const Vector3 fwd = b->forward();
+        p.Now("drive to the bay");
+        for (const Vector3& at : Route(l))
+            if (!drive.DriveTo(at, 3.0f, 60, nullptr, {}, false)) return drive.Stuck("drive along the route");
+        auto unload = [&] { return IsActive(gm.UnloadTruckBtn); };
+        for (int attempt = 0; attempt < 3 && !unload(); ++attempt) {
+            p.Now("line up with the bay");
+            if (!drive.DriveTo(b->position() - fwd * 16, 3.0f, 60, nullptr, {}, false))
+                return drive.Stuck("line up with the bay");
+            // Onto the bay's centre line and along it, aiming a few metres ahead on the line.
+            p.Now("drive into the bay");
+            for (float t = 0; t < 40; t += 3.0f / 60) {
+                Transform* v = drive.Vehicle();
+                if (!v || drive.TimeUp() || p.failed()) return drive.Stuck("drive into the bay");
+                Vector3 rel = v->position() - b->position();
+                rel.y = 0;
+                const float s = rel.x * fwd.x + rel.z * fwd.z;
+                if (s >= -0.3f || unload()) break;
+                drive.Toward(b->position() + fwd * std::min(s + 7.0f, 2.0f) - v->position(),
+                             s < -6 ? 3.0f : 1.2f);
+            }
+            drive.Halt();
+            if (drive.Pause(2) && unload()) break;
+            drive.BackUp(3);
+        }
+        if (!unload()) return p.Stuck("the Unload button");
+        p.Now("unload");
+        if (!p.Check(p.driver().Click("/Canvas/HUD/UnloadTruckBtn", false))) return false;
+        return LevelPlayed(p);
     }
 
     static bool DriveToFinish(Pilot& p, game::GamanagerScript& gm, game::levelData& l) {

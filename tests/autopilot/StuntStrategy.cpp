@@ -62,7 +62,12 @@ public:
                 return false;
         }
         drive.Coast();
-        return p.Step("level complete", 5, [&] { return p.Active("/Canvas/Completepanel"); });
+        // As the player sees it: the completion panel, and the course counted.
+        const int level = p.level().level;
+        return p.Step("level complete", 5, [&] {
+            return p.Active("/Canvas/Completepanel") &&
+                   PlayerPrefs::GetInt(LevelsPlayedKey(p.level())) >= level;
+        });
     }
 
 private:

@@ -51,6 +51,9 @@ void GamanagerScript::SelectPlayer() {
         Playermanager();
         bindExcavatorButtons();
         usetimerGM = l && l->useTimer;
+        // A course that can run out of time shows the time left, and its goal stays on screen.
+        SetActive(Timepanel, usetimerGM);
+        SetInstruction(levelinstructionmanual, l);
         return;
     } else if (current == Mode::RoadConstruction) {
         Hide(stonecountPanel);

@@ -13,6 +13,7 @@ CSIM_REFLECT(CutSceneEvents) {
     CSIM_METHOD(VdxCamOn);
     CSIM_METHOD(ConstrucionlevelTwoCam);
     CSIM_METHOD(ThirdpersonControlTut);
+    CSIM_METHOD(customTutOFF);
 }
 
 levelData* CutSceneEvents::Level() {
@@ -30,6 +31,10 @@ void CutSceneEvents::VdxCamOn() {
 
 void CutSceneEvents::ConstrucionlevelTwoCam() {
     if (GamanagerScript* m = GamanagerScript::instance.get()) m->ConstrucionlevelTwoCam();
+}
+
+void CutSceneEvents::customTutOFF() {
+    if (GamanagerScript* m = GamanagerScript::instance.get()) m->customTutOFF();
 }
 
 void CutSceneEvents::ThirdpersonControlTut() {

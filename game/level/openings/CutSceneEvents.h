@@ -17,6 +17,7 @@ public:
     void VdxCamOn();
     void ConstrucionlevelTwoCam();
     void ThirdpersonControlTut();
+    void customTutOFF();
 
 private:
     levelData* Level();

@@ -22,7 +22,7 @@ TEST_F(Placement, EachLevelOneStartsWithItsVehiclePlaced) {
         {Mode::Crane, "Crane(Clone)", "Lift the load onto the target"},
         {Mode::SteerLoader, "loader(Clone)", "Steer to the stones, scoop them and tip them into the truck"},
         {Mode::SteerExcavator, "Excavator(Clone)", "Dig the soil and tip it into the skip on your right: Boom down, Arm out, Curl, Boom up, Tip"},
-        {Mode::HouseConstruction, "Truck(Clone)", "Bring the excavator to the plot"},
+        {Mode::HouseConstruction, "Truck(Clone)", "Walk to the truck, park it in the bay by the plot and unload the excavator"},
         {Mode::RoadConstruction, "Truck(Clone)", ""},
         {Mode::Stunt, "StuntTruck(Clone)", ""},
     };
@@ -133,8 +133,8 @@ TEST_F(Placement, StuntUsesTheStuntCameraAndRespawnsAtTheStart) {
     GamanagerScript& m = gm();
     EXPECT_FALSE(m.Vdxcam->gameObject()->activeSelf());
     EXPECT_TRUE(m.StuntCam->activeSelf());
-    EXPECT_FALSE(m.Timepanel->activeSelf());
     EXPECT_TRUE(m.usetimerGM);
+    EXPECT_TRUE(m.Timepanel->activeSelf());  // the course can run out of time, so it shows
     m.Player->transform()->SetPosition({30, 5, 30});
     m.SpawnNewStuntVehicle();
     EXPECT_LT(Vector3::Distance(m.Player->transform()->position(), m.ls->spawnPos->position()), 0.01f);

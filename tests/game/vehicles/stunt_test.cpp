@@ -8,6 +8,7 @@
 #include "game/core/Keys.h"
 #include "game/level/GamanagerScript.h"
 #include "game/roam/PlayerScript.h"
+#include "game/vehicles/stunt/StuntGate.h"
 #include "game/vehicles/stunt/StuntTruckFollow.h"
 #include "game/vehicles/stunt/VDX_TrailerAttachPoint.h"
 #include "game/vehicles/stunt/VDX_UIDashboardButton.h"
@@ -401,10 +402,12 @@ TEST_F(StuntCourse, SpinZonesFreezeTheCameraUntilARespawnPointRestoresIt) {
 }
 
 TEST_F(StuntCourse, TheFinishPaysOnceAndShowsTheCompletionPanel) {
-    Start(1);
+    Start(2);
     const int coins = Int(keys::totalcoins);
-    engine::GameObject* finish = At("/mode12lvl1/Finish/Trigger");
-    ASSERT_NE(finish, nullptr);
+    // The course's bend is its one gate; it arms the finish.
+    DriveInto(At("/mode12lvl2/Gate1"));
+    engine::GameObject* finish = At("/mode12lvl2/Finish/Trigger");
+    ASSERT_TRUE(finish->activeInHierarchy());
     DriveInto(finish);
     gm().Player->transform()->SetPosition({0, 1, -80});
     world.RunFrames(3);
@@ -412,9 +415,53 @@ TEST_F(StuntCourse, TheFinishPaysOnceAndShowsTheCompletionPanel) {
     world.Advance(1.5f);
     EXPECT_EQ(Int(keys::totalcoins), coins + 200);
     EXPECT_TRUE(gm().Completepanel->activeInHierarchy());
-    EXPECT_TRUE(At("/mode12lvl1/Finish/Effect1")->activeSelf());
-    EXPECT_TRUE(At("/mode12lvl1/Finish/Effect4")->activeSelf());
-    EXPECT_EQ(Int(keys::Stuntlevelsplayed), 1);
+    EXPECT_TRUE(At("/mode12lvl2/Finish/Effect1")->activeSelf());
+    EXPECT_TRUE(At("/mode12lvl2/Finish/Effect4")->activeSelf());
+    EXPECT_EQ(Int(keys::Stuntlevelsplayed), 2);
+}
+
+// Level 4: round the bend, then jump the ramp. The finish is armed only by the gates in order, and
+// the ramp's gate only by a truck in the air beyond the lip, not one driving past on the ground.
+TEST_F(StuntCourse, TheFinishCountsOnlyAfterTheBendAndTheJumpInOrder) {
+    Start(4);
+    engine::GameObject* bend = At("/mode12lvl4/Gate2");
+    engine::GameObject* jump = At("/mode12lvl4/Gate3");
+    engine::GameObject* finish = At("/mode12lvl4/Finish/Trigger");
+    ASSERT_TRUE(bend && jump && finish);
+    EXPECT_FALSE(finish->activeInHierarchy());
+    EXPECT_FALSE(jump->activeSelf());
+    DriveInto(jump);  // not armed yet: the bends come first
+    EXPECT_FALSE(jump->GetComponent<StuntGate>()->passed);
+    DriveInto(At("/mode12lvl4/Gate1"));
+    DriveInto(bend);
+    ASSERT_TRUE(jump->activeSelf());
+    // Standing on the ground beyond the ramp, wheels down, as the gate comes up: not a jump.
+    auto* rb = gm().Player->GetComponent<engine::Rigidbody>();
+    jump->SetActive(false);
+    gm().Player->transform()->SetPosition(jump->transform()->position() + Vector3(0, 1.2f, 2));
+    world.Advance(1.0f);
+    ASSERT_TRUE(gm().Player->GetComponent<VehicleController>()->WheelIsGrounded(0));
+    jump->SetActive(true);
+    world.Advance(0.5f);
+    EXPECT_FALSE(jump->GetComponent<StuntGate>()->passed);
+    EXPECT_FALSE(finish->activeInHierarchy());
+    rb->SetIsKinematic(true);
+    // Flying over the same spot.
+    gm().Player->transform()->SetPosition(jump->transform()->position() + Vector3(0, 3.5f, 0));
+    world.RunFrames(3);
+    rb->SetIsKinematic(false);
+    EXPECT_TRUE(jump->GetComponent<StuntGate>()->passed);
+    EXPECT_TRUE(finish->activeInHierarchy());
+    DriveInto(finish);
+    world.Advance(1.5f);
+    EXPECT_TRUE(gm().Completepanel->activeInHierarchy());
+}
+
+TEST_F(StuntCourse, ATimedCourseShowsItsTimeAndGoal) {
+    Start(3);
+    EXPECT_TRUE(gm().Timepanel->activeInHierarchy());
+    EXPECT_EQ(gm().levelinstructionmanual->text, gm().ls->Instruction);
+    EXPECT_FALSE(gm().ls->Instruction.empty());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ struct PropsInLevel : LevelWorld {
 };
 
 TEST_F(PropsInLevel, ThisOffHandsOverToTheWalkingPersonAfterFiveSeconds) {
-    Play(Mode::HouseConstruction, 1);
+    Play(Mode::HouseConstruction, 8);  // a level with no opening of its own
     GamanagerScript& m = gm();
     GameObject* walker = Add("Walker");
     walker->SetActive(false);
