@@ -233,6 +233,7 @@ StepResult Automation::Wait(float seconds) {
     const double end = world_.time().unscaledTime + seconds - 1e-6;
     while (world_.time().unscaledTime < end) {
         if (world_.quitRequested()) return StepResult::Fail("the game quit during the wait");
+        if (Stopped()) return StepResult::Fail("stopped during the wait");
         stepFrame_();
     }
     return StepResult::Pass();
@@ -245,6 +246,9 @@ StepResult Automation::Frames(int n) {
     for (int i = 0; i < n; ++i) {
         if (world_.quitRequested())
             return StepResult::Fail("the game quit after " + std::to_string(i) + " of " + std::to_string(n) +
+                                    " frames");
+        if (Stopped())
+            return StepResult::Fail("stopped after " + std::to_string(i) + " of " + std::to_string(n) +
                                     " frames");
         stepFrame_();
     }
@@ -327,7 +331,9 @@ StepResult Automation::ExpectActive(std::string_view path, bool active) {
     GameObject* go = Resolve(path);
     if (!go) return StepResult::Fail("no object at " + std::string(path));
     if (go->activeInHierarchy() == active) return StepResult::Pass();
-    std::string why = go->activeSelf() ? " (its own flag is on, a parent is inactive)" : "";
+    std::string why = go->activeInHierarchy() ? " (it and every parent are active)"
+                      : go->activeSelf()      ? " (its own flag is on, a parent is inactive)"
+                                              : " (its own flag is off)";
     return StepResult::Fail(std::string(path) + ": expected active " + (active ? "true" : "false") +
                             ", found " + (go->activeInHierarchy() ? "true" : "false") + why);
 }
@@ -459,189 +465,273 @@ StepResult Automation::RunLine(std::string_view line) {
     return r;
 }
 
-StepResult Automation::RunWords(const std::vector<std::string>& w) {
-    auto quoted = [&](size_t i) { return i < w.size() && !w[i].empty() && w[i][0] == '\x01'; };
-    auto text = [&](size_t i) { return i >= w.size() ? std::string() : quoted(i) ? w[i].substr(1) : w[i]; };
-    auto usage = [](const std::string& u) { return StepResult::Fail("usage: " + u); };
-    auto notNumber = [&](const std::string& what, size_t i, const char* kind) {
-        return StepResult::Fail(what + ": '" + Printable(text(i)) + "' is not " + kind);
-    };
-    // expect field / set field [PATH] TYPE.FIELD VALUE
-    auto fieldLine = [&](bool set) {
-        const std::string u = std::string(set ? "set" : "expect") + " field [PATH] TYPE.FIELD VALUE";
-        const bool withPath = text(2).rfind('/', 0) == 0;
-        if (w.size() != (withPath ? 5u : 4u)) return usage(u);
-        const std::string target = text(withPath ? 3 : 2);
-        const size_t dot = target.rfind('.');
-        if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
-            return StepResult::Fail("'" + Printable(target) + "' is not TYPE.FIELD (" + u + ")");
-        const std::string path = withPath ? text(2) : std::string();
-        const std::string value = text(withPath ? 4 : 3);
-        return set ? SetField(path, target.substr(0, dot), target.substr(dot + 1), value)
-                   : ExpectField(path, target.substr(0, dot), target.substr(dot + 1), value);
-    };
-    const std::string& verb = w[0];
+namespace {
+// The words of a line as the verb handlers read them: quoted words start with '\x01'.
+class Words {
+public:
+    explicit Words(const std::vector<std::string>& w) : w_(w) {}
+    size_t size() const { return w_.size(); }
+    const std::string& operator[](size_t i) const { return w_[i]; }
+    bool quoted(size_t i) const { return i < w_.size() && !w_[i].empty() && w_[i][0] == '\x01'; }
+    std::string text(size_t i) const {
+        return i >= w_.size() ? std::string() : quoted(i) ? w_[i].substr(1) : w_[i];
+    }
+
+private:
+    const std::vector<std::string>& w_;
+};
+
+StepResult Usage(const std::string& u) {
+    return StepResult::Fail("usage: " + u);
+}
+StepResult NotNumber(const Words& w, const std::string& what, size_t i, const char* kind) {
+    return StepResult::Fail(what + ": '" + Printable(w.text(i)) + "' is not " + kind);
+}
+
+using VerbFn = StepResult (*)(Automation&, const Words&);
+
+StepResult VerbWait(Automation& a, const Words& w) {
     float f = 0;
+    if (w.size() != 2) return Usage("wait SECONDS");
+    if (!ParseFloat(w[1], f) || f < 0) return NotNumber(w, "wait", 1, "a number of seconds");
+    return a.Wait(f);
+}
+
+StepResult VerbFrames(Automation& a, const Words& w) {
     int n = 0;
+    if (w.size() != 2) return Usage("frames N");
+    // A count past the int range is still a count, just far too long.
+    const bool digits = !w[1].empty() && w[1].find_first_not_of("0123456789") == std::string::npos;
+    if (!ParseInt(w[1], n) && digits)
+        n = Automation::kMaxFrames + 1;
+    else if (!ParseInt(w[1], n) || n < 0)
+        return NotNumber(w, "frames", 1, "a frame count");
+    return a.Frames(n);
+}
+
+StepResult VerbClick(Automation& a, const Words& w) {
+    if (w.size() != 2) return Usage("click PATH | click \"LABEL\"");
+    return a.Click(w.text(1), w.quoted(1));
+}
+
+StepResult VerbPress(Automation& a, const Words& w) {
+    if (w.size() != 2) return Usage("press PATH");
+    return a.Press(w.text(1));
+}
+
+StepResult VerbRelease(Automation& a, const Words& w) {
+    if (w.size() != 2) return Usage("release PATH");
+    return a.Release(w.text(1));
+}
+
+StepResult VerbSlide(Automation& a, const Words& w) {
+    float f = 0;
+    if (w.size() != 3) return Usage("slide PATH VALUE");
+    if (!ParseFloat(w[2], f)) return NotNumber(w, "slide", 2, "a number");
+    return a.Slide(w.text(1), f);
+}
+
+StepResult VerbKey(Automation& a, const Words& w) {
+    if (w.size() != 3 || (w[2] != "down" && w[2] != "up")) return Usage("key NAME down|up");
+    return a.Key(w.text(1), w[2] == "down");
+}
+
+StepResult VerbAxis(Automation& a, const Words& w) {
+    float f = 0;
+    if (w.size() != 3) return Usage("axis NAME VALUE");
+    if (!ParseFloat(w[2], f)) return NotNumber(w, "axis", 2, "a number");
+    return a.Axis(w.text(1), f);
+}
+
+StepResult VerbPointer(Automation& a, const Words& w) {
+    const char* u = "pointer down|move|up X Y [POINTER]";
+    if ((w.size() != 4 && w.size() != 5) || (w[1] != "down" && w[1] != "move" && w[1] != "up"))
+        return Usage(u);
+    float x = 0, y = 0;
+    int id = -1;
+    if (!ParseFloat(w[2], x) || !ParseFloat(w[3], y) || (w.size() == 5 && !ParseInt(w[4], id)))
+        return StepResult::Fail(
+            "pointer: X and Y are reference pixels (1280x720, top left 0 0), POINTER a "
+            "whole number (-1 the mouse, 0 and up touches)");
+    if (w[1] == "down") return a.PointerDown({x, y}, id);
+    if (w[1] == "move") return a.PointerMove({x, y}, id);
+    return a.PointerUp({x, y}, id);
+}
+
+StepResult VerbType(Automation& a, const Words& w) {
+    if (w.size() != 2) return Usage("type \"TEXT\"");
+    return a.Type(w.text(1));
+}
+
+StepResult VerbCall(Automation& a, const Words& w) {
+    const char* u = "call [PATH] TYPE.METHOD [ARG]";
+    const bool withPath = w.size() >= 2 && w.text(1).rfind('/', 0) == 0;
+    const size_t t = withPath ? 2 : 1;
+    if (w.size() <= t || w.size() > t + 2) return Usage(u);
+    const std::string target = w.text(t);
+    const size_t dot = target.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
+        return StepResult::Fail("call: '" + Printable(target) + "' is not TYPE.METHOD (" + u + ")");
+    std::optional<std::string> arg;
+    if (w.size() == t + 2) arg = w.text(t + 1);
+    return a.Call(withPath ? w.text(1) : std::string(), target.substr(0, dot), target.substr(dot + 1), arg);
+}
+
+// expect field / set field [PATH] TYPE.FIELD VALUE
+StepResult FieldLine(Automation& a, const Words& w, bool set) {
+    const std::string u = std::string(set ? "set" : "expect") + " field [PATH] TYPE.FIELD VALUE";
+    const bool withPath = w.text(2).rfind('/', 0) == 0;
+    if (w.size() != (withPath ? 5u : 4u)) return Usage(u);
+    const std::string target = w.text(withPath ? 3 : 2);
+    const size_t dot = target.rfind('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
+        return StepResult::Fail("'" + Printable(target) + "' is not TYPE.FIELD (" + u + ")");
+    const std::string path = withPath ? w.text(2) : std::string();
+    const std::string value = w.text(withPath ? 4 : 3);
+    return set ? a.SetField(path, target.substr(0, dot), target.substr(dot + 1), value)
+               : a.ExpectField(path, target.substr(0, dot), target.substr(dot + 1), value);
+}
+
+StepResult ExpectSceneLine(Automation& a, const Words& w) {
+    if (w.size() != 3) return Usage("expect scene NAME|INDEX");
+    return a.ExpectScene(w.text(2));
+}
+
+StepResult ExpectActiveLine(Automation& a, const Words& w) {
     bool b = false;
-    if (verb == "wait") {
-        if (w.size() != 2) return usage("wait SECONDS");
-        if (!ParseFloat(w[1], f) || f < 0) return notNumber("wait", 1, "a number of seconds");
-        return Wait(f);
+    if (w.size() != 4 || !ParseBool(w[3], b)) return Usage("expect active PATH true|false");
+    return a.ExpectActive(w.text(2), b);
+}
+
+StepResult ExpectInteractableLine(Automation& a, const Words& w) {
+    bool b = false;
+    if (w.size() != 4 || !ParseBool(w[3], b)) return Usage("expect interactable PATH true|false");
+    return a.ExpectInteractable(w.text(2), b);
+}
+
+StepResult ExpectTextLine(Automation& a, const Words& w) {
+    if (w.size() != 4) return Usage("expect text PATH \"TEXT\"");
+    return a.ExpectText(w.text(2), w.text(3));
+}
+
+StepResult ExpectValueLine(Automation& a, const Words& w) {
+    float f = 0;
+    if (w.size() != 4) return Usage("expect value PATH NUMBER");
+    if (!ParseFloat(w[3], f)) return NotNumber(w, "expect value", 3, "a number");
+    return a.ExpectValue(w.text(2), f);
+}
+
+StepResult ExpectPositionLine(Automation& a, const Words& w) {
+    if (w.size() != 6 && w.size() != 7) return Usage("expect position PATH X Y Z [TOLERANCE]");
+    float x = 0, y = 0, z = 0, tol = 0.5f;
+    if (!ParseFloat(w[3], x) || !ParseFloat(w[4], y) || !ParseFloat(w[5], z) ||
+        (w.size() == 7 && !ParseFloat(w[6], tol)))
+        return StepResult::Fail("expect position: X, Y, Z and TOLERANCE are numbers");
+    return a.ExpectPosition(w.text(2), x, y, z, tol);
+}
+
+StepResult ExpectShownLine(Automation& a, const Words& w) {
+    if (w.size() != 3) return Usage("expect shown \"TEXT\"");
+    return a.ExpectShown(w.text(2));
+}
+
+StepResult ExpectPrefLine(Automation& a, const Words& w) {
+    const std::string kind = w.text(2);
+    if (kind == "int") {
+        int n = 0;
+        if (w.size() != 5) return Usage("expect pref int KEY VALUE");
+        if (!ParseInt(w[4], n)) return NotNumber(w, "expect pref int", 4, "a whole number");
+        return a.ExpectPrefInt(w.text(3), n);
     }
-    if (verb == "frames") {
-        if (w.size() != 2) return usage("frames N");
-        // A count past the int range is still a count, just far too long.
-        const bool digits = !w[1].empty() && w[1].find_first_not_of("0123456789") == std::string::npos;
-        if (!ParseInt(w[1], n) && digits)
-            n = kMaxFrames + 1;
-        else if (!ParseInt(w[1], n) || n < 0)
-            return notNumber("frames", 1, "a frame count");
-        return Frames(n);
+    if (kind == "string") {
+        if (w.size() != 5) return Usage("expect pref string KEY \"TEXT\"");
+        return a.ExpectPrefString(w.text(3), w.text(4));
     }
-    if (verb == "click") {
-        if (w.size() != 2) return usage("click PATH | click \"LABEL\"");
-        return Click(text(1), quoted(1));
+    if (kind == "absent") {
+        if (w.size() != 4) return Usage("expect pref absent KEY");
+        return a.ExpectPrefAbsent(w.text(3));
     }
-    if (verb == "press" || verb == "release") {
-        if (w.size() != 2) return usage(verb + " PATH");
-        return verb == "press" ? Press(text(1)) : Release(text(1));
-    }
-    if (verb == "slide") {
-        if (w.size() != 3) return usage("slide PATH VALUE");
-        if (!ParseFloat(w[2], f)) return notNumber("slide", 2, "a number");
-        return Slide(text(1), f);
-    }
-    if (verb == "key") {
-        if (w.size() != 3 || (w[2] != "down" && w[2] != "up")) return usage("key NAME down|up");
-        return Key(text(1), w[2] == "down");
-    }
-    if (verb == "axis") {
-        if (w.size() != 3) return usage("axis NAME VALUE");
-        if (!ParseFloat(w[2], f)) return notNumber("axis", 2, "a number");
-        return Axis(text(1), f);
-    }
-    if (verb == "pointer") {
-        const char* u = "pointer down|move|up X Y [POINTER]";
-        if ((w.size() != 4 && w.size() != 5) || (w[1] != "down" && w[1] != "move" && w[1] != "up"))
-            return usage(u);
-        float x = 0, y = 0;
-        int id = -1;
-        if (!ParseFloat(w[2], x) || !ParseFloat(w[3], y) || (w.size() == 5 && !ParseInt(w[4], id)))
-            return StepResult::Fail(
-                "pointer: X and Y are reference pixels (1280x720, top left 0 0), POINTER a "
-                "whole number (-1 the mouse, 0 and up touches)");
-        if (w[1] == "down") return PointerDown({x, y}, id);
-        if (w[1] == "move") return PointerMove({x, y}, id);
-        return PointerUp({x, y}, id);
-    }
-    if (verb == "type") {
-        if (w.size() != 2) return usage("type \"TEXT\"");
-        return Type(text(1));
-    }
-    if (verb == "call") {
-        const char* u = "call [PATH] TYPE.METHOD [ARG]";
-        const bool withPath = w.size() >= 2 && text(1).rfind('/', 0) == 0;
-        const size_t t = withPath ? 2 : 1;
-        if (w.size() <= t || w.size() > t + 2) return usage(u);
-        const std::string target = text(t);
-        const size_t dot = target.rfind('.');
-        if (dot == std::string::npos || dot == 0 || dot + 1 == target.size())
-            return StepResult::Fail("call: '" + Printable(target) + "' is not TYPE.METHOD (" + u + ")");
-        std::optional<std::string> arg;
-        if (w.size() == t + 2) arg = text(t + 1);
-        return Call(withPath ? text(1) : std::string(), target.substr(0, dot), target.substr(dot + 1), arg);
-    }
-    if (verb == "expect") {
-        const char* u =
-            "expect scene|active|interactable|text|shown|value|position|pref|field|timescale|quit ...";
-        if (w.size() < 2) return usage(u);
-        const std::string& what = w[1];
-        if (what == "scene") {
-            if (w.size() != 3) return usage("expect scene NAME|INDEX");
-            return ExpectScene(text(2));
+    return Usage("expect pref int KEY VALUE | expect pref string KEY \"TEXT\" | expect pref absent KEY");
+}
+
+StepResult ExpectFieldLine(Automation& a, const Words& w) {
+    return FieldLine(a, w, false);
+}
+
+StepResult ExpectTimeScaleLine(Automation& a, const Words& w) {
+    float f = 0;
+    if (w.size() != 3) return Usage("expect timescale VALUE");
+    if (!ParseFloat(w[2], f)) return NotNumber(w, "expect timescale", 2, "a number");
+    return a.ExpectTimeScale(f);
+}
+
+StepResult ExpectQuitLine(Automation& a, const Words& w) {
+    if (w.size() != 2) return Usage("expect quit");
+    return a.ExpectQuit();
+}
+
+StepResult VerbExpect(Automation& a, const Words& w) {
+    static const std::map<std::string, VerbFn, std::less<>> checks = {
+        {"scene", ExpectSceneLine},
+        {"active", ExpectActiveLine},
+        {"interactable", ExpectInteractableLine},
+        {"text", ExpectTextLine},
+        {"value", ExpectValueLine},
+        {"position", ExpectPositionLine},
+        {"shown", ExpectShownLine},
+        {"pref", ExpectPrefLine},
+        {"field", ExpectFieldLine},
+        {"timescale", ExpectTimeScaleLine},
+        {"quit", ExpectQuitLine},
+    };
+    if (w.size() < 2)
+        return Usage(
+            "expect scene|active|interactable|text|shown|value|position|pref|field|timescale|quit ...");
+    if (auto it = checks.find(w[1]); it != checks.end()) return it->second(a, w);
+    return StepResult::Fail("unknown check '" + Printable(w.text(1)) +
+                            "' (scene, active, interactable, text, shown, value, position, pref, field, "
+                            "timescale, quit)");
+}
+
+StepResult VerbSet(Automation& a, const Words& w) {
+    if (w.size() >= 2 && w[1] == "pref") {
+        int n = 0;
+        if (w.size() == 5 && w[2] == "int") {
+            if (!ParseInt(w[4], n)) return NotNumber(w, "set pref int", 4, "a whole number");
+            return a.SetPrefInt(w.text(3), n);
         }
-        if (what == "active" || what == "interactable") {
-            if (w.size() != 4 || !ParseBool(w[3], b)) return usage("expect " + what + " PATH true|false");
-            return what == "active" ? ExpectActive(text(2), b) : ExpectInteractable(text(2), b);
-        }
-        if (what == "text") {
-            if (w.size() != 4) return usage("expect text PATH \"TEXT\"");
-            return ExpectText(text(2), text(3));
-        }
-        if (what == "value") {
-            if (w.size() != 4) return usage("expect value PATH NUMBER");
-            if (!ParseFloat(w[3], f)) return notNumber("expect value", 3, "a number");
-            return ExpectValue(text(2), f);
-        }
-        if (what == "position") {
-            if (w.size() != 6 && w.size() != 7) return usage("expect position PATH X Y Z [TOLERANCE]");
-            float x = 0, y = 0, z = 0, tol = 0.5f;
-            if (!ParseFloat(w[3], x) || !ParseFloat(w[4], y) || !ParseFloat(w[5], z) ||
-                (w.size() == 7 && !ParseFloat(w[6], tol)))
-                return StepResult::Fail("expect position: X, Y, Z and TOLERANCE are numbers");
-            return ExpectPosition(text(2), x, y, z, tol);
-        }
-        if (what == "shown") {
-            if (w.size() != 3) return usage("expect shown \"TEXT\"");
-            return ExpectShown(text(2));
-        }
-        if (what == "pref") {
-            const std::string kind = text(2);
-            if (kind == "int") {
-                if (w.size() != 5) return usage("expect pref int KEY VALUE");
-                if (!ParseInt(w[4], n)) return notNumber("expect pref int", 4, "a whole number");
-                return ExpectPrefInt(text(3), n);
-            }
-            if (kind == "string") {
-                if (w.size() != 5) return usage("expect pref string KEY \"TEXT\"");
-                return ExpectPrefString(text(3), text(4));
-            }
-            if (kind == "absent") {
-                if (w.size() != 4) return usage("expect pref absent KEY");
-                return ExpectPrefAbsent(text(3));
-            }
-            return usage(
-                "expect pref int KEY VALUE | expect pref string KEY \"TEXT\" | expect pref absent KEY");
-        }
-        if (what == "field") return fieldLine(false);
-        if (what == "timescale") {
-            if (w.size() != 3) return usage("expect timescale VALUE");
-            if (!ParseFloat(w[2], f)) return notNumber("expect timescale", 2, "a number");
-            return ExpectTimeScale(f);
-        }
-        if (what == "quit") {
-            if (w.size() != 2) return usage("expect quit");
-            return ExpectQuit();
-        }
-        return StepResult::Fail("unknown check '" + Printable(text(1)) +
-                                "' (scene, active, interactable, text, shown, value, position, pref, field, "
-                                "timescale, quit)");
+        if (w.size() == 5 && w[2] == "string") return a.SetPrefString(w.text(3), w.text(4));
     }
-    if (verb == "set") {
-        const char* u =
-            "set pref int KEY VALUE | set pref string KEY \"TEXT\" | set field [PATH] TYPE.FIELD VALUE";
-        if (w.size() >= 2 && w[1] == "pref") {
-            if (w.size() == 5 && w[2] == "int") {
-                if (!ParseInt(w[4], n)) return notNumber("set pref int", 4, "a whole number");
-                return SetPrefInt(text(3), n);
-            }
-            if (w.size() == 5 && w[2] == "string") return SetPrefString(text(3), text(4));
-        }
-        if (w.size() >= 2 && w[1] == "field") return fieldLine(true);
-        return usage(u);
-    }
-    if (verb == "dump") {
-        const std::string what = text(1);
-        if (what == "prefs" && w.size() == 2) return DumpPrefs();
-        if (what == "tree" && w.size() <= 3) return DumpTree(text(2));
-        if (what == "scene" && w.size() == 2) return DumpScene();
-        if (what == "object" && w.size() == 3) return DumpObject(text(2));
-        if (what == "colliders" && w.size() <= 3) return DumpColliders(text(2));
-        return usage("dump prefs | dump tree [PATH] | dump scene | dump object PATH | dump colliders [PATH]");
-    }
+    if (w.size() >= 2 && w[1] == "field") return FieldLine(a, w, true);
+    return Usage("set pref int KEY VALUE | set pref string KEY \"TEXT\" | set field [PATH] TYPE.FIELD VALUE");
+}
+
+StepResult VerbDump(Automation& a, const Words& w) {
+    const std::string what = w.text(1);
+    if (what == "prefs" && w.size() == 2) return a.DumpPrefs();
+    if (what == "tree" && w.size() <= 3) return a.DumpTree(w.text(2));
+    if (what == "scene" && w.size() == 2) return a.DumpScene();
+    if (what == "object" && w.size() == 3) return a.DumpObject(w.text(2));
+    if (what == "colliders" && w.size() <= 3) return a.DumpColliders(w.text(2));
+    return Usage("dump prefs | dump tree [PATH] | dump scene | dump object PATH | dump colliders [PATH]");
+}
+
+// The driver's own verbs; others come from RegisterVerb and the service verbs.
+const std::map<std::string, VerbFn, std::less<>>& Verbs() {
+    static const std::map<std::string, VerbFn, std::less<>> verbs = {
+        {"wait", VerbWait},       {"frames", VerbFrames}, {"click", VerbClick}, {"press", VerbPress},
+        {"release", VerbRelease}, {"slide", VerbSlide},   {"key", VerbKey},     {"axis", VerbAxis},
+        {"pointer", VerbPointer}, {"type", VerbType},     {"call", VerbCall},   {"expect", VerbExpect},
+        {"set", VerbSet},         {"dump", VerbDump},
+    };
+    return verbs;
+}
+}  // namespace
+
+StepResult Automation::RunWords(const std::vector<std::string>& w) {
+    if (auto it = Verbs().find(w[0]); it != Verbs().end()) return it->second(*this, Words(w));
     // Extension point: verbs of other files (RegisterVerb), then the "unknown command" failure.
-    return ExtraVerb(verb, w);
+    return ExtraVerb(w[0], w);
 }
 
 StepResult Automation::ExtraVerb(const std::string& verb, const std::vector<std::string>& w) {
@@ -677,17 +767,36 @@ int Automation::RunScriptText(std::string_view text, std::string_view fileName, 
         out << fileName << ": the script is saved as UTF-16; save it as UTF-8\n";
         return 1;
     }
-    std::istringstream in{std::string(text)};
-    std::string line;
     int number = 0;
     int commands = 0;
-    while (std::getline(in, line)) {
+    // A line ends at LF, CRLF or a lone CR, whichever editor wrote the file.
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(at, end - at);
+        at = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
         ++number;
+        if (Stopped()) {
+            out << fileName << ":" << number
+                << ": stopped before this line; the rest of the script did not run\n";
+            return 0;
+        }
+        if (line.size() > kMaxLineBytes) {
+            out << fileName << ":" << number << ": " << Printable(line.substr(0, 80)) << "...\n  the line is "
+                << line.size() << " bytes long; a script line has at most " << kMaxLineBytes / 1024
+                << " KB\n";
+            return 1;
+        }
         StepResult r;
-        if (line.find('\0') != std::string::npos)
+        if (line.find('\0') != std::string_view::npos)
             r = StepResult::Fail("the line holds a NUL byte (is the file binary or not UTF-8?)");
         else
             r = RunLine(line);
+        if (!r.ok && Stopped()) {
+            out << fileName << ":" << number << ": " << Printable(line) << "\n  " << PrintableLines(r.message)
+                << "; the rest of the script did not run\n";
+            return 0;
+        }
         if (!r.ok) {
             out << fileName << ":" << number << ": " << Printable(line) << "\n  " << PrintableLines(r.message)
                 << "\n";
@@ -717,13 +826,25 @@ int Automation::RunScript(const std::filesystem::path& file, std::ostream& out) 
             << (std::filesystem::exists(file, ec) ? "no permission" : "no such file") << ")\n";
         return 1;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
+    // Read in pieces up to the limit, so a huge file or an endless device is refused, not swallowed.
+    const auto tooLarge = [&] {
+        out << file.string() << ": the script is larger than " << kMaxScriptBytes / (1024 * 1024)
+            << " MB; split it\n";
+        return 1;
+    };
+    if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) > kMaxScriptBytes)
+        return tooLarge();
+    std::string text;
+    char piece[1 << 16];
+    while (in.read(piece, sizeof piece).gcount() > 0) {
+        text.append(piece, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxScriptBytes) return tooLarge();
+    }
     if (in.bad()) {
         out << file.string() << ": cannot read the script\n";
         return 1;
     }
-    return RunScriptText(buf.str(), file.string(), out);
+    return RunScriptText(text, file.string(), out);
 }
 
 }  // namespace app

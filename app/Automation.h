@@ -39,11 +39,17 @@ public:
     /// Longest `wait` and `frames` a script may ask for: an hour of game time at 60 frames a second.
     static constexpr double kMaxWaitSeconds = 3600;
     static constexpr int kMaxFrames = 216000;
+    /// Largest script file and longest line a script may have.
+    static constexpr size_t kMaxScriptBytes = size_t{16} << 20;
+    static constexpr size_t kMaxLineBytes = size_t{64} << 10;
 
     /// `stepFrame` advances one frame (and draws it in a window); by default it steps the world.
     explicit Automation(engine::World& world, std::function<void()> stepFrame = {});
 
     engine::World& world() { return world_; }
+    /// Asked between frames; once it answers true, waits end, no further line runs and RunScript
+    /// reports where the script was stopped (status 0: the user asked for the stop).
+    void SetStopCheck(std::function<bool()> stop) { stopCheck_ = std::move(stop); }
 
     StepResult Wait(float seconds);
     StepResult Frames(int n);
@@ -53,6 +59,9 @@ public:
     StepResult Press(std::string_view path);
     StepResult Release(std::string_view path);
     StepResult Slide(std::string_view path, float value);
+    /// Passes when `press` (or, for a slider, `slide`) on PATH would reach the control now: shown,
+    /// interactable and on top where a finger would touch it. Nothing is pressed.
+    StepResult Reachable(std::string_view path);
     /// Fails on a key name the keyboard, the window or a controller does not have.
     StepResult Key(std::string_view name, bool down);
     /// A controller axis (LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight); fails on any
@@ -129,6 +138,8 @@ private:
     engine::World& world_;
     std::function<void()> stepFrame_;
     std::string quitAfter_;  ///< the line after which the game quit; empty while it runs
+    std::function<bool()> stopCheck_;
+    bool Stopped() const { return stopCheck_ && stopCheck_(); }
 };
 
 /// Splits a script line into words; "quoted text" is one word (\" \\ \n \t escape). Quoted words

@@ -191,6 +191,19 @@ StepResult Automation::Slide(std::string_view path, float value) {
     return StepResult::Pass();
 }
 
+StepResult Automation::Reachable(std::string_view path) {
+    Selectable* s = nullptr;
+    if (StepResult r = WithControl(world_, path, "control", s); !r.ok) return r;
+    Vector2 p;
+    GameObject* hit = nullptr;
+    auto* slider = dynamic_cast<Slider*>(s);
+    if (!slider) return Aim(s, {}, p, hit, true);
+    RectTransform* handle = slider->handleRect.get();
+    const Vector2 grab =
+        handle ? handle->rectReference().center() : slider->PositionOfNormalized(slider->normalizedValue());
+    return Aim(s, grab, p, hit, false);
+}
+
 StepResult Automation::ExpectInteractable(std::string_view path, bool interactable) {
     Selectable* s = nullptr;
     if (StepResult r = WithControl(world_, path, "control", s); !r.ok) return r;

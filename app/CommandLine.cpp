@@ -45,9 +45,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             c.headless = true;
         else if (a == "--script")
             c.script = value();
-        else if (a == "--prefs")
-            c.prefs = value();
-        else if (a == "--device-memory")
+        else if (a == "--prefs") {
+            // An empty path would play on a store nothing saves to.
+            if (value().empty()) throw std::invalid_argument("--prefs expects a file path, got an empty one");
+            c.prefs = args[i];
+        } else if (a == "--device-memory")
             c.deviceMemoryMB = ParseInt(a, value());
         else if (a == "--offline")
             c.offline = true;

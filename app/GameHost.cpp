@@ -1,14 +1,11 @@
 #include "app/GameHost.h"
 
-#include <signal.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
 #include <system_error>
 #include <thread>
 
 #include "app/Automation.h"
+#include "app/StopSignals.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/DataDir.h"
@@ -22,40 +19,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::atomic<bool> g_stopRequested{false};
-
-void RequestStop(int) {
-    g_stopRequested.store(true);
-}
-
-// SIGINT and SIGTERM end a headless run at the next frame, so the store is checkpointed on the way out.
-class StopSignals {
-public:
-    StopSignals() {
-        g_stopRequested.store(false);
-        struct sigaction sa {};
-        sa.sa_handler = RequestStop;
-        sigemptyset(&sa.sa_mask);
-        ::sigaction(SIGINT, &sa, &oldInt_);
-        ::sigaction(SIGTERM, &sa, &oldTerm_);
-    }
-    ~StopSignals() {
-        ::sigaction(SIGINT, &oldInt_, nullptr);
-        ::sigaction(SIGTERM, &oldTerm_, nullptr);
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-private:
-    struct sigaction oldInt_ {
-    }, oldTerm_{};
-};
-
 bool IsContentRoot(const fs::path& dir) {
     std::error_code ec;
     return fs::is_directory(dir / "scenes", ec);
 }
 
+constexpr int kMenuScene = 1;
+constexpr double kNoticeSeconds = 6;
+constexpr const char* kBackToMenu = "This part of the game could not be loaded. Back to the menu.";
+
+// A scene that does not load is never a dead screen: the player is told and taken to the menu; when
+// the menu itself does not load, the game cannot go on and ends with status 1.
+void HandleBrokenScenes(engine::World& world) {
+    engine::World* w = &world;
+    world.GetSystem<engine::SceneSystem>().SetLoadFailedListener(
+        [w](std::string_view scene, int buildIndex, const engine::SceneLoadResult&) {
+            engine::ApplicationService& app = *w->services().app;
+            if (buildIndex == kMenuScene) {
+                engine::Log().error("the menu did not load; the game cannot go on");
+                app.QuitWithError(1);
+                return;
+            }
+            engine::Log().error("scene '{}' did not load; back to the menu", scene);
+            app.ShowNotice(kBackToMenu, w->time().unscaledTime + kNoticeSeconds);
+            w->time().timeScale = 1;  // a pause or a failure panel may have stopped time
+            w->GetSystem<engine::SceneSystem>().RequestLoad(kMenuScene);
+        });
+}
 }  // namespace
 
 fs::path FindContentRoot() {
@@ -102,12 +92,19 @@ std::unique_ptr<engine::World> MakeWorld(const CommandLine& cl) {
     const fs::path content = cl.contentRoot ? *cl.contentRoot : FindContentRoot();
     engine::Log().info("content from {}", content.string());
     scenes.SetContentRoot(content);
+    HandleBrokenScenes(*world);
     return world;
 }
 
 bool LoadStartScene(engine::World& world, const CommandLine& cl, std::ostream& err) {
     auto& scenes = world.GetSystem<engine::SceneSystem>();
     engine::SceneLoadResult r = cl.startScene ? scenes.LoadNow(*cl.startScene) : scenes.LoadNow(0);
+    // Past a broken start-up scene the game can still be played from its menu.
+    if (!r.ok && !cl.startScene) {
+        engine::Log().error("the start-up scene did not load; going to the menu");
+        world.services().app->ShowNotice(kBackToMenu, world.time().unscaledTime + kNoticeSeconds);
+        r = scenes.LoadNow(kMenuScene);
+    }
     if (!r.ok) {
         // The scene system has logged every error already; repeat them only where the log is silenced.
         if (engine::Log().should_log(spdlog::level::err))
@@ -133,35 +130,45 @@ int RunHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         err << "construction-sim: --record records play in a window; drop --headless\n";
         return 1;
     }
+    // Installed until the checkpoint is done, so a second signal waits for it.
+    StopSignals signals;
     std::unique_ptr<engine::World> world = TryMakeWorld(cl, err);
     if (!world || !LoadStartScene(*world, cl, err)) return 1;
     int status = 0;
     if (cl.script) {
         Automation driver(*world);
+        driver.SetStopCheck(&StopSignals::requested);
         status = driver.RunScript(*cl.script, out);
     } else if (cl.frames) {
-        world->RunFrames(*cl.frames);
-        out << "ran " << *cl.frames << " frames; scene '"
+        int frame = 0;
+        for (; frame < *cl.frames && !world->quitRequested() && !StopSignals::requested(); ++frame)
+            world->Step();
+        out << "ran " << frame << " frames; scene '"
             << world->GetSystem<engine::SceneSystem>().activeScene().name << "'\n";
     } else {
         // Played until the game quits or a signal asks it to stop, at the frame rate a player would get
         // rather than as fast as one core allows.
-        StopSignals signals;
         using Clock = std::chrono::steady_clock;
         const auto frame = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(static_cast<double>(world->frameTime())));
         auto next = Clock::now();
-        while (!world->quitRequested() && !g_stopRequested.load()) {
+        while (!world->quitRequested() && !StopSignals::requested()) {
             world->Step();
             next += frame;
             const auto now = Clock::now();
             if (next < now) next = now;  // a slow frame does not make the next ones rush
             std::this_thread::sleep_until(next);
         }
-        if (g_stopRequested.load()) engine::Log().info("stopped by a signal");
     }
     world->prefs().checkpoint();
+    if (StopSignals::requested()) ReportStop(err);
+    if (status == 0) status = world->services().app->exitStatus();
     return status;
+}
+
+void ReportStop(std::ostream& err) {
+    err << "construction-sim: stopped by " << StopSignals::name() << "; settings saved\n";
+    engine::Log().info("stopped by {}", StopSignals::name());
 }
 
 }  // namespace app

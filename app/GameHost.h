@@ -31,5 +31,7 @@ bool LoadStartScene(engine::World& world, const CommandLine& cl, std::ostream& e
 /// The headless run: plays --script, or steps --frames frames, or runs at the target frame rate until the
 /// game quits or SIGINT/SIGTERM arrives; the settings store is checkpointed on the way out.
 int RunHeadless(const CommandLine& cl, std::ostream& out, std::ostream& err);
+/// The line a run stopped by SIGINT, SIGTERM or SIGHUP ends with, once the store is checkpointed.
+void ReportStop(std::ostream& err);
 
 }  // namespace app

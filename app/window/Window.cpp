@@ -227,6 +227,8 @@ Window::~Window() {
 
 bool Window::open(const WindowOptions& options) {
     if (window_) return true;
+    // The game handles SIGINT, SIGTERM and SIGHUP itself (app/StopSignals.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Log().error("cannot start SDL video: {}", SDL_GetError());
         return false;

@@ -10,6 +10,7 @@
 #include "app/Automation.h"
 #include "app/GameHost.h"
 #include "app/Recorder.h"
+#include "app/StopSignals.h"
 #include "app/window/AudioOutput.h"
 #include "app/window/MixerAudioHook.h"
 #include "app/window/Window.h"
@@ -153,6 +154,8 @@ private:
 }  // namespace
 
 int RunWindowed(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    // Ours rather than SDL's (which know no SIGHUP): held until the checkpoint is done.
+    StopSignals signals;
     Window window;
     WindowOptions options;
     options.targetFps = cl.fps ? *cl.fps : 60;
@@ -180,12 +183,13 @@ int RunWindowed(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         // Script frames are a fixed 1/60 s so a script behaves as it does headless; shown in real time.
         window.setTargetFps(60);
         Automation driver(*world, [&game] { game.Frame(kScriptFrameTime); });
+        driver.SetStopCheck(&StopSignals::requested);
         status = driver.RunScript(*cl.script, out);
     } else {
         using Clock = std::chrono::steady_clock;
         auto last = Clock::now();
         int frame = 0;
-        for (; !game.quit() && (!cl.frames || frame < *cl.frames); ++frame) {
+        for (; !game.quit() && !StopSignals::requested() && (!cl.frames || frame < *cl.frames); ++frame) {
             window.setTargetFps(cl.fps ? *cl.fps : game.GameFrameRate());
             const auto now = Clock::now();
             float dt = cl.fps ? 1.0f / static_cast<float>(*cl.fps)
@@ -206,6 +210,8 @@ int RunWindowed(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         if (status == 0) status = 1;
     }
     world->prefs().checkpoint();
+    if (StopSignals::requested()) ReportStop(err);
+    if (status == 0) status = world->services().app->exitStatus();
     return status;
 }
 

@@ -211,7 +211,7 @@ void WriteField(GameObject* go, const AnimationTrack& track, float value, float 
             *static_cast<bool*>(addr) = value > 0.5f;
             break;
         case FieldKind::Int:
-            if (!f->isEnum) *static_cast<int*>(addr) = static_cast<int>(std::lround(value));
+            if (!f->isEnum) *static_cast<int*>(addr) = Mathf::ToInt(std::round(value));
             break;
         default:
             break;

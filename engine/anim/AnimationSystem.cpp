@@ -56,8 +56,8 @@ void AnimationSystem::FireEvents(GameObject* target, const AnimationClip& clip, 
         for (const auto& e : clip.events)
             if (e.time >= from && (e.time < to || (includeEnd && e.time <= to))) due.push_back({e.time, &e});
     } else {
-        const long first = static_cast<long>(std::floor(from / len));
-        const long last = std::min(static_cast<long>(std::floor(to / len)), first + 16);
+        const long first = Mathf::FloorToInt(from / len);
+        const long last = std::min(static_cast<long>(Mathf::FloorToInt(to / len)), first + 16);
         for (long k = first; k <= last; ++k)
             for (const auto& e : clip.events) {
                 const float at = e.time + static_cast<float>(k) * len;

@@ -87,6 +87,9 @@ float Mathf::Round(float v) {
     return r == 0.0f ? std::copysign(0.0f, v) : r;
 }
 
+int Mathf::ToInt(double v) {
+    return SaturateToInt(v);
+}
 int Mathf::RoundToInt(float v) {
     return SaturateToInt(Round(v));
 }

@@ -27,6 +27,10 @@ struct Mathf {
     static int RoundToInt(float v);
     static int FloorToInt(float v);
     static int CeilToInt(float v);
+    /// Toward zero, saturating at the int range; NaN is 0. Every float that becomes an int (a timer
+    /// shown in whole seconds, a count, an index) goes through this or the three above: a plain cast
+    /// of a value out of range is undefined.
+    static int ToInt(double v);
 
     static float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
     static int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }

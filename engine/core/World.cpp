@@ -7,13 +7,28 @@
 #include "engine/core/Check.h"
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/PlayerPrefs.h"
-#include "engine/services/Services.h"
 
 namespace engine {
 
 namespace {
 World* g_current = nullptr;
+
+// Delayed calls and coroutines run guarded in their owner's world; an owner without an object runs bare.
+class OwnerWorldHost final : public SchedulerHost {
+public:
+    void RunGuarded(Behaviour* owner, const char* what, const std::function<void()>& fn) override {
+        World* w = owner->gameObject() ? owner->gameObject()->world() : nullptr;
+        if (w)
+            w->SafeCall(owner, what, fn);
+        else
+            fn();
+    }
+    void ReportError(Behaviour* owner, const char* what, const char* message) override {
+        if (World* w = owner->gameObject() ? owner->gameObject()->world() : nullptr)
+            w->LogCallbackError(owner, what, message);
+    }
+};
+OwnerWorldHost g_schedulerHost;
 constexpr int kUpdate = 0, kFixed = 1, kLate = 2;
 
 using ProfileClock = std::chrono::steady_clock;
@@ -34,6 +49,11 @@ void RunHook(FrameTimes* times, WorldSystem& s, Fn&& fn) {
 }
 }  // namespace
 
+WorldPartHooks& WorldParts() {
+    static WorldPartHooks hooks;
+    return hooks;
+}
+
 const char* FramePhaseName(FramePhase p) {
     switch (p) {
         case FramePhase::Input: return "input";
@@ -50,10 +70,9 @@ World::World() : World(WorldOptions{}) {}
 
 World::World(WorldOptions options)
     : frameTime_(options.frameTime),
-      scheduler_(std::make_unique<Scheduler>(time_)),
-      prefs_(options.prefs ? std::move(options.prefs) : std::make_unique<MemoryPrefsStore>()),
-      services_(options.services ? std::move(options.services)
-                                 : std::make_unique<Services>(Services::Headless())) {
+      scheduler_(std::make_unique<Scheduler>(time_, g_schedulerHost)),
+      prefs_(options.prefs ? std::move(options.prefs) : WorldParts().defaultPrefs()),
+      services_(options.services ? std::move(options.services) : WorldParts().defaultServices()) {
     scenes_.push_back(SceneRecord{kDontDestroyOnLoadScene, "DontDestroyOnLoad", -1, {}, true, {}});
     scenes_.push_back(SceneRecord{kTemplateScene, "Templates", -1, {}, true, {}});
     activeSceneId_ = CreateScene("Untitled", -1);
@@ -71,8 +90,9 @@ World::~World() {
     scheduler_.reset();
     if (g_current == this) {
         g_current = nullptr;
-        PlayerPrefs::SetCurrent(nullptr);
-        Services::SetCurrent(nullptr);
+        Time::SetCurrentClock(nullptr);
+        WorldParts().prefsCurrent(nullptr);
+        WorldParts().servicesCurrent(nullptr);
     }
 }
 
@@ -83,12 +103,13 @@ World* World::current() {
 void World::MakeCurrent() {
     if (g_current == this) return;
     g_current = this;
-    PlayerPrefs::SetCurrent(prefs_.get());
-    Services::SetCurrent(services_.get());
+    Time::SetCurrentClock(&time_);
+    WorldParts().prefsCurrent(prefs_.get());
+    WorldParts().servicesCurrent(services_.get());
 }
 
 bool World::quitRequested() const {
-    return services_->app && services_->app->quitRequested();
+    return WorldParts().quitRequested(*services_);
 }
 
 void World::AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
@@ -119,7 +140,7 @@ void World::Step(float dt) {
     t.unscaledTime += dt;
     t.realtimeSinceStartup += dt;
     // Platform callbacks (adverts, review, app pause and focus) join the frame here, before phase 1.
-    if (services_->dispatcher) services_->dispatcher->Drain(t.unscaledTime);
+    WorldParts().frameBegins(*services_, t.unscaledTime);
 
     // Systems may be added while iterating (a scene load creating the first collider).
     auto eachSystem = [this](auto&& fn) {
@@ -218,7 +239,7 @@ void World::RunFixedSteps() {
     TimeState& t = time_;
     if (t.timeScale <= 0) return;
     t.fixedAccumulator += t.deltaTime;
-    const int maxSteps = static_cast<int>(std::ceil(t.maximumDeltaTime * t.timeScale / t.fixedDeltaTime)) + 1;
+    const int maxSteps = Mathf::CeilToInt(t.maximumDeltaTime * t.timeScale / t.fixedDeltaTime) + 1;
     int steps = 0;
     while (t.fixedAccumulator >= t.fixedDeltaTime - 1e-7 && steps < maxSteps) {
         t.inFixedStep = true;

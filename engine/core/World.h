@@ -98,14 +98,28 @@ struct SceneRecord {
 
 struct WorldOptions {
     float frameTime = 1.0f / 60.0f;      ///< headless frame step in seconds
-    std::unique_ptr<PrefsStore> prefs;   ///< in-memory store when null
-    std::unique_ptr<Services> services;  ///< headless services when null
+    std::shared_ptr<PrefsStore> prefs;   ///< in-memory store when null
+    std::shared_ptr<Services> services;  ///< headless services when null
 };
+
+/// A world's settings store and services live in folders above core; those folders hook them in
+/// here at static initialisation, so that core holds, switches and asks them without their types.
+struct WorldPartHooks {
+    std::shared_ptr<PrefsStore> (*defaultPrefs)() = nullptr;
+    std::shared_ptr<Services> (*defaultServices)() = nullptr;
+    /// The static facades follow the current world (null: none is current).
+    void (*prefsCurrent)(PrefsStore* store) = nullptr;
+    void (*servicesCurrent)(Services* services) = nullptr;
+    bool (*quitRequested)(Services& services) = nullptr;
+    /// Platform callbacks join the frame here, before phase 1.
+    void (*frameBegins)(Services& services, double unscaledTime) = nullptr;
+};
+WorldPartHooks& WorldParts();
 
 class World {
 public:
     static constexpr int kDontDestroyOnLoadScene = -1;
-    static constexpr int kTemplateScene = -2;  ///< hidden holders of templates (prefabs)
+    static constexpr int kTemplateScene = -2;  ///< hidden holders of templates
 
     World();
     explicit World(WorldOptions options);
@@ -279,8 +293,8 @@ private:
     float frameTime_;
     TimeState time_;
     std::unique_ptr<Scheduler> scheduler_;
-    std::unique_ptr<PrefsStore> prefs_;
-    std::unique_ptr<Services> services_;
+    std::shared_ptr<PrefsStore> prefs_;
+    std::shared_ptr<Services> services_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;
     FrameProfile* profile_ = nullptr;
     uint64_t hierarchyOrderChanges_ = 0;

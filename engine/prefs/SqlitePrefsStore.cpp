@@ -635,8 +635,18 @@ std::unique_ptr<SqlitePrefsStore> SqlitePrefsStore::Open(const std::filesystem::
             return std::unique_ptr<SqlitePrefsStore>(
                 new SqlitePrefsStore(file, std::move(reason), std::move(values)));
         }
-        if (readFailure->kind != FailureKind::Corrupt)
+        if (readFailure->kind != FailureKind::Corrupt) {
+            // SQLite's own words here ("unable to open database file", ENOENT) name a -shm it could
+            // not make: the cause is the folder, with changes still in the write-ahead log.
+            const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+            std::error_code ec;
+            const bool walContent = std::filesystem::file_size(name + "-wal", ec) > 0 && !ec;
+            if (walContent && ::access(folder.c_str(), W_OK) != 0)
+                throw refuse("the folder " + folder.string() + " is not writable (" + std::strerror(errno) +
+                             ") and " + name + "-wal holds changes that SQLite can read only by making " +
+                             name + "-shm beside it; make the folder writable once so the changes are kept");
             throw refuse(failure.reason + "; reading it: " + readFailure->reason);
+        }
         failure = *readFailure;
     }
     if (failure.kind == FailureKind::Refused) throw refuse(failure.reason);

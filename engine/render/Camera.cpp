@@ -44,10 +44,10 @@ Vector2 ScreenSize() {
 }  // namespace
 
 int Camera::pixelWidth() const {
-    return static_cast<int>(ScreenSize().x * viewportSize.x + 0.5f);
+    return Mathf::ToInt(ScreenSize().x * viewportSize.x + 0.5f);
 }
 int Camera::pixelHeight() const {
-    return static_cast<int>(ScreenSize().y * viewportSize.y + 0.5f);
+    return Mathf::ToInt(ScreenSize().y * viewportSize.y + 0.5f);
 }
 
 float Camera::aspect() const {

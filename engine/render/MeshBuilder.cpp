@@ -272,7 +272,8 @@ void MeshBuilder::Track(float length, float height, float width, int roadWheels)
     Extrude(profile, width);
     // Grousers along the top and bottom runs.
     const float pitch = 0.22f;
-    const int count = std::max(1, static_cast<int>(2 * straight / pitch));
+    // The run's length comes from content: a huge one is bounded, not a loop without end.
+    const int count = std::clamp(Mathf::ToInt(2 * straight / pitch), 1, 4096);
     for (int i = 0; i <= count; ++i) {
         const float z = -straight + 2 * straight * i / count;
         for (float y : {r + 0.02f, -r - 0.02f}) {
@@ -462,7 +463,7 @@ public:
         return v.empty() ? fallback : v[0];
     }
     int integer(const char* key, int fallback) {
-        return static_cast<int>(std::lround(number(key, static_cast<float>(fallback))));
+        return Mathf::ToInt(std::round(number(key, static_cast<float>(fallback))));
     }
     Vector3 vec3(const char* key, Vector3 fallback) {
         used_.push_back(key);

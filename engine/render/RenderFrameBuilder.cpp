@@ -4,9 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -14,8 +12,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Skybox.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/services/DeviceService.h"
-#include "engine/services/Services.h"
 
 namespace engine {
 
@@ -34,7 +30,7 @@ CameraView MakeView(const Camera& cam, const RenderSettings& settings) {
     v.fieldOfViewDeg = cam.fieldOfView;
     v.nearClip = cam.nearClipPlane;
     v.farClip = cam.farClipPlane;
-    v.depth = static_cast<int>(std::lround(cam.depth));
+    v.depth = Mathf::ToInt(std::round(cam.depth));
     v.viewportNormalized = cam.rect();
     v.clearColor =
         cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor;
@@ -156,74 +152,6 @@ void AddLine(RenderFrame& out, const LineRenderer& r) {
     out.lines.push_back(line);
 }
 
-void AddWire(RenderFrame& out, const std::vector<Vector3>& points, bool loop, Color color) {
-    LineItem line;
-    line.first = static_cast<uint32_t>(out.linePoints.size());
-    line.count = static_cast<uint32_t>(points.size());
-    line.width = 0;
-    line.color = color;
-    line.loop = loop;
-    line.layerBit = ~0u;
-    out.linePoints.insert(out.linePoints.end(), points.begin(), points.end());
-    out.lines.push_back(line);
-}
-
-// A circle of `radius` around `centre` in the plane of the unit vectors a and b.
-std::vector<Vector3> Circle(const Matrix4x4& m, Vector3 centre, Vector3 a, Vector3 b, float radius) {
-    std::vector<Vector3> pts;
-    constexpr int kSegments = 24;
-    for (int i = 0; i < kSegments; ++i) {
-        const float t = 2 * Mathf::PI * i / kSegments;
-        pts.push_back(m.MultiplyPoint3x4(centre + (a * std::cos(t) + b * std::sin(t)) * radius));
-    }
-    return pts;
-}
-
-void AddColliderWire(RenderFrame& out, const Collider& c) {
-    const Color color = c.isTrigger() ? Color{1, 0.55f, 0.1f, 1} : Color{0.2f, 1, 0.3f, 1};
-    const Transform* t = c.transform();
-    const Matrix4x4 m = t->localToWorldMatrix();
-    const auto box = [&](Vector3 centre, Vector3 size) {
-        const Vector3 h = size * 0.5f;
-        const auto corner = [&](float x, float y, float z) {
-            return m.MultiplyPoint3x4(centre + Vector3{h.x * x, h.y * y, h.z * z});
-        };
-        AddWire(out, {corner(-1, -1, -1), corner(1, -1, -1), corner(1, -1, 1), corner(-1, -1, 1)}, true,
-                color);
-        AddWire(out, {corner(-1, 1, -1), corner(1, 1, -1), corner(1, 1, 1), corner(-1, 1, 1)}, true, color);
-        for (float x : {-1.0f, 1.0f})
-            for (float z : {-1.0f, 1.0f}) AddWire(out, {corner(x, -1, z), corner(x, 1, z)}, false, color);
-    };
-    if (const auto* b = dynamic_cast<const BoxCollider*>(&c)) {
-        box(b->center(), b->size());
-    } else if (const auto* s = dynamic_cast<const SphereCollider*>(&c)) {
-        // The radius scales with the largest axis; draw in world units around the world centre.
-        const Vector3 ls = t->lossyScale();
-        const float r = s->radius() * std::max({std::abs(ls.x), std::abs(ls.y), std::abs(ls.z)});
-        const Matrix4x4 w = Matrix4x4::TRS(m.MultiplyPoint3x4(s->center()), t->rotation(), Vector3::one());
-        AddWire(out, Circle(w, {}, {1, 0, 0}, {0, 1, 0}, r), true, color);
-        AddWire(out, Circle(w, {}, {0, 1, 0}, {0, 0, 1}, r), true, color);
-        AddWire(out, Circle(w, {}, {1, 0, 0}, {0, 0, 1}, r), true, color);
-    } else if (const auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
-        const int axis = std::clamp(cap->direction(), 0, 2);
-        Vector3 up, a, b;
-        up[axis] = 1;
-        a[(axis + 1) % 3] = 1;
-        b[(axis + 2) % 3] = 1;
-        const float half = std::max(0.0f, cap->height() * 0.5f - cap->radius());
-        for (float s : {-1.0f, 1.0f})
-            AddWire(out, Circle(m, cap->center() + up * (s * half), a, b, cap->radius()), true, color);
-        for (Vector3 side : {a, b, a * -1.0f, b * -1.0f})
-            AddWire(out,
-                    {m.MultiplyPoint3x4(cap->center() + side * cap->radius() - up * (half + cap->radius())),
-                     m.MultiplyPoint3x4(cap->center() + side * cap->radius() + up * (half + cap->radius()))},
-                    false, color);
-    } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
-        const MeshData& data = GetPrimitiveMesh(PrimitiveFromName(mesh->mesh()).value_or(PrimitiveType::Box));
-        box((data.boundsMin + data.boundsMax) * 0.5f, data.boundsMax - data.boundsMin);
-    }
-}
-
 SpriteItem MakeSprite(const SpriteRenderer& r) {
     SpriteItem item;
     Vector2 size = r.size();
@@ -241,7 +169,50 @@ SpriteItem MakeSprite(const SpriteRenderer& r) {
     return item;
 }
 
+struct Addition {
+    const TypeInfo* type;
+    FrameAddition add;
+    bool debugCollidersOnly;
+};
+std::vector<Addition>& Additions() {
+    static std::vector<Addition> table;
+    return table;
+}
+int (*g_qualitySource)(World&) = nullptr;
+
 }  // namespace
+
+bool RegisterFrameAddition(const TypeInfo& type, FrameAddition add, bool debugCollidersOnly) {
+    Additions().push_back({&type, add, debugCollidersOnly});
+    return true;
+}
+
+bool SetFrameQualitySource(int (*level)(World& world)) {
+    g_qualitySource = level;
+    return true;
+}
+
+void AddWire(RenderFrame& out, const std::vector<Vector3>& points, bool loop, Color color) {
+    LineItem line;
+    line.first = static_cast<uint32_t>(out.linePoints.size());
+    line.count = static_cast<uint32_t>(points.size());
+    line.width = 0;
+    line.color = color;
+    line.loop = loop;
+    line.layerBit = ~0u;
+    out.linePoints.insert(out.linePoints.end(), points.begin(), points.end());
+    out.lines.push_back(line);
+}
+
+std::vector<Vector3> Circle(const Matrix4x4& m, Vector3 centre, Vector3 a, Vector3 b, float radius) {
+    std::vector<Vector3> pts;
+    constexpr int kSegments = 24;
+    for (int i = 0; i < kSegments; ++i) {
+        const float t = 2 * Mathf::PI * i / kSegments;
+        pts.push_back(m.MultiplyPoint3x4(centre + (a * std::cos(t) + b * std::sin(t)) * radius));
+    }
+    return pts;
+}
 
 void BuildRenderFrame(World& world, RenderFrame& out, const RenderFrameOptions& options) {
     out.cameras.clear();
@@ -250,8 +221,7 @@ void BuildRenderFrame(World& world, RenderFrame& out, const RenderFrameOptions& 
     out.particles.clear();
     out.lines.clear();
     out.linePoints.clear();
-    out.quality =
-        RenderQuality::ForLevel(world.services().device ? world.services().device->qualityLevel() : 5);
+    out.quality = RenderQuality::ForLevel(g_qualitySource ? g_qualitySource(world) : 5);
     const RenderSettings& settings = world.GetSystem<RenderSettings>();
     bool haveLight = false;
     out.light = LightData{};
@@ -262,12 +232,18 @@ void BuildRenderFrame(World& world, RenderFrame& out, const RenderFrameOptions& 
     std::vector<const Camera*> cameras;
     // What each component class is to the renderer, worked out once per class: a type check per
     // component is most of the cost of a big scene otherwise.
-    enum class Kind { None, Camera, Mesh, Line, Sprite, Particles, Light, Collider };
-    std::vector<std::pair<const TypeInfo*, Kind>> kinds;
-    const auto kindOf = [&](const TypeInfo& t) {
-        for (const auto& [type, kind] : kinds)
-            if (type == &t) return kind;
+    enum class Kind { None, Camera, Mesh, Line, Sprite, Light, Addition, DebugAddition };
+    struct KindOf {
+        const TypeInfo* type;
+        Kind kind;
+        FrameAddition add;
+    };
+    std::vector<KindOf> kinds;
+    const auto kindOf = [&](const TypeInfo& t) -> const KindOf& {
+        for (const KindOf& k : kinds)
+            if (k.type == &t) return k;
         Kind k = Kind::None;
+        FrameAddition add = nullptr;
         if (t.IsA(Camera::StaticType()))
             k = Kind::Camera;
         else if (t.IsA(MeshRenderer::StaticType()))
@@ -276,20 +252,24 @@ void BuildRenderFrame(World& world, RenderFrame& out, const RenderFrameOptions& 
             k = Kind::Line;
         else if (t.IsA(SpriteRenderer::StaticType()))
             k = Kind::Sprite;
-        else if (t.IsA(ParticleSystem::StaticType()))
-            k = Kind::Particles;
         else if (t.IsA(Light::StaticType()))
             k = Kind::Light;
-        else if (t.IsA(Collider::StaticType()))
-            k = Kind::Collider;
-        kinds.emplace_back(&t, k);
-        return k;
+        else
+            for (const Addition& a : Additions())
+                if (t.IsA(*a.type)) {
+                    k = a.debugCollidersOnly ? Kind::DebugAddition : Kind::Addition;
+                    add = a.add;
+                    break;
+                }
+        kinds.push_back({&t, k, add});
+        return kinds.back();
     };
     const Material* lastMaterial = nullptr;
     const MaterialBits* lastBits = nullptr;
     world.VisitComponents(false, [&](Component* c) {
-        const Kind kind = kindOf(c->typeInfo());
-        if (kind == Kind::None || (kind == Kind::Collider && !options.debugColliders)) return true;
+        const KindOf& of = kindOf(c->typeInfo());
+        const Kind kind = of.kind;
+        if (kind == Kind::None || (kind == Kind::DebugAddition && !options.debugColliders)) return true;
         if (!c->isActiveAndEnabled()) return true;
         switch (kind) {
             case Kind::Camera:
@@ -315,8 +295,9 @@ void BuildRenderFrame(World& world, RenderFrame& out, const RenderFrameOptions& 
                 if (sr->sprite) out.sprites.push_back(MakeSprite(*sr));
                 break;
             }
-            case Kind::Particles:
-                static_cast<ParticleSystem*>(c)->CollectParticles(out.particles);
+            case Kind::Addition:
+            case Kind::DebugAddition:
+                of.add(*c, out);
                 break;
             case Kind::Light: {
                 auto* light = static_cast<Light*>(c);
@@ -330,9 +311,6 @@ void BuildRenderFrame(World& world, RenderFrame& out, const RenderFrameOptions& 
                 }
                 break;
             }
-            case Kind::Collider:
-                AddColliderWire(out, *static_cast<Collider*>(c));
-                break;
             case Kind::None:
                 break;
         }

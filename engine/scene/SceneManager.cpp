@@ -95,10 +95,16 @@ void SceneSystem::Process(const Request& r) {
         UnloadNow(r.name);
         return;
     }
-    if (r.kind == Request::LoadByName)
-        LoadNow(r.name, r.mode);
-    else
-        LoadNow(r.buildIndex, r.mode);
+    const SceneLoadResult result =
+        r.kind == Request::LoadByName ? LoadNow(r.name, r.mode) : LoadNow(r.buildIndex, r.mode);
+    if (result.ok || !loadFailed_) return;
+    const auto& list = buildList();
+    const int index = r.kind == Request::LoadByName ? BuildIndexOf(r.name) : r.buildIndex;
+    const std::string name = r.kind == Request::LoadByName ? r.name
+                             : index >= 0 && index < static_cast<int>(list.size())
+                                 ? list[static_cast<size_t>(index)]
+                                 : "build index " + std::to_string(index);
+    loadFailed_(name, index, result);
 }
 
 // ---- loading ------------------------------------------------------------------------------------

@@ -90,6 +90,11 @@ public:
     int AddSceneLoadedListener(LoadedListener fn);
     void RemoveSceneLoadedListener(int id);
     int AddSceneUnloadedListener(UnloadedListener fn);
+    /// Runs when a requested load (LoadScene, not LoadNow) fails, after its errors are logged; the
+    /// running scenes are as they were. `buildIndex` is -1 for a scene outside the build list.
+    using LoadFailedListener =
+        std::function<void(std::string_view scene, int buildIndex, const SceneLoadResult& result)>;
+    void SetLoadFailedListener(LoadFailedListener fn) { loadFailed_ = std::move(fn); }
     void RemoveSceneUnloadedListener(int id);
 
     /// Shows a path under the content root as errors name it, e.g. "content/scenes/MainMenu.json".
@@ -125,6 +130,7 @@ private:
     int nextListenerId_ = 1;
     std::vector<std::pair<int, LoadedListener>> loadedListeners_;
     std::vector<std::pair<int, UnloadedListener>> unloadedListeners_;
+    LoadFailedListener loadFailed_;
 };
 
 /// Static facades on the current world's SceneSystem.

@@ -64,8 +64,7 @@ void DrawFullScreen(UiDrawList& list, const AdsView::FullScreen& f) {
           kDark);
     if (f.format == AdFormat::Rewarded) {
         const std::string line =
-            f.rewardEarned ? "Reward earned"
-                           : "Reward in " + std::to_string(static_cast<int>(std::ceil(f.secondsLeft)));
+            f.rewardEarned ? "Reward earned" : "Reward in " + std::to_string(Mathf::CeilToInt(f.secondsLeft));
         Label(list, {panel.x, panel.y + 320, panel.width, 80}, line, 44, kDark, true);
     }
     const Rect close = AdCloseButtonRect();
@@ -91,7 +90,7 @@ void DrawBusy(UiDrawList& list, int style, double seconds) {
     const bool small = style >= 2;
     const float radius = small ? 18.0f : 40.0f, dot = small ? 6.0f : 12.0f;
     const Color base = style % 2 == 0 ? kWhite : kDark;
-    const int lead = static_cast<int>(std::floor(seconds * kDots)) % kDots;
+    const int lead = Mathf::FloorToInt(seconds * kDots) % kDots;
     for (int i = 0; i < kDots; ++i) {
         const float angle = 2.0f * 3.14159265f * static_cast<float>(i) / kDots;
         const float cx = kW / 2 + radius * std::sin(angle), cy = kH / 2 - radius * std::cos(angle);
@@ -152,6 +151,13 @@ void AppendServiceOverlay(const Services& services, double seconds, UiDrawList& 
     }
     if (services.review && services.review->dialogShown()) DrawReview(list);
     if (services.busy && services.busy->isShowing()) DrawBusy(list, services.busy->style(), seconds);
+    if (services.app) {
+        if (const std::string notice = services.app->notice(seconds); !notice.empty()) {
+            const Rect r{240, 172, 800, 64};  // below the banners and the menu title
+            Box(list, r, kDark);
+            Label(list, Inset(r, 8), notice, 26, kWhite, true);
+        }
+    }
 }
 
 std::vector<Rect> ShownBannerRects(const Services& services) {

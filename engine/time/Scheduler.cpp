@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
-
 namespace engine {
 
 void detail::WaitAwaiter::await_suspend(Coroutine::Handle h) {
     auto& p = h.promise();
-    World* w = World::current();
-    const TimeState* t = w ? &w->time() : nullptr;
+    const TimeState* t = Time::currentClock();
     p.wait = kind;
     p.yieldFrame = t ? t->frameCount : 0;
     p.until = until;
@@ -76,13 +72,9 @@ void Scheduler::RunDueInvokes() {
             std::function<void()> fn = invokes_[i].fn;  // the call may grow invokes_
             Behaviour* owner = invokes_[i].owner;
             if (invokes_[i].repeat < 0) invokes_[i].cancelled = true;
-            World* w = owner->gameObject() ? owner->gameObject()->world() : nullptr;
             const char* what = invokes_[i].name.empty() ? "Invoke" : invokes_[i].name.c_str();
             std::string label = what;
-            if (w)
-                w->SafeCall(owner, label.c_str(), fn);
-            else
-                fn();
+            host_.RunGuarded(owner, label.c_str(), fn);
             if (invokes_[i].cancelled) break;
             invokes_[i].due += std::max(invokes_[i].repeat, 1e-5);
         } while (invokes_[i].due <= now && ++guard < 1000);
@@ -134,9 +126,7 @@ void Scheduler::Resume(CoRec& rec) {
         try {
             std::rethrow_exception(p.error);
         } catch (const std::exception& e) {
-            World* w = rec.owner->gameObject() ? rec.owner->gameObject()->world() : nullptr;
-            if (w)
-                w->LogCallbackError(rec.owner, rec.name.empty() ? "coroutine" : rec.name.c_str(), e.what());
+            host_.ReportError(rec.owner, rec.name.empty() ? "coroutine" : rec.name.c_str(), e.what());
         }
         Finish(rec);
         return;

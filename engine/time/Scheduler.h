@@ -13,9 +13,20 @@ namespace engine {
 
 class Behaviour;
 
+/// What a scheduler asks of the world it runs in: to run an owner's call so that what it throws is
+/// caught and reported, and to report what a coroutine threw.
+class SchedulerHost {
+public:
+    virtual void RunGuarded(Behaviour* owner, const char* what, const std::function<void()>& fn) = 0;
+    virtual void ReportError(Behaviour* owner, const char* what, const char* message) = 0;
+
+protected:
+    ~SchedulerHost() = default;
+};
+
 class Scheduler {
 public:
-    explicit Scheduler(TimeState& time) : time_(time) {}
+    Scheduler(TimeState& time, SchedulerHost& host) : time_(time), host_(host) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
 
@@ -78,6 +89,7 @@ private:
     void ResumeWhere(Pred pred);
 
     TimeState& time_;
+    SchedulerHost& host_;
     std::vector<InvokeRec> invokes_;
     std::vector<std::unique_ptr<CoRec>> coroutines_;
     uint64_t nextSeq_ = 1;

@@ -1,15 +1,20 @@
 #include "engine/time/Time.h"
 
-#include "engine/core/World.h"
-
 namespace engine {
 
 namespace {
+TimeState* g_clock = nullptr;
 TimeState* Clock() {
-    World* w = World::current();
-    return w ? &w->time() : nullptr;
+    return g_clock;
 }
 }  // namespace
+
+TimeState* Time::currentClock() {
+    return g_clock;
+}
+void Time::SetCurrentClock(TimeState* clock) {
+    g_clock = clock;
+}
 
 float Time::deltaTime() {
     auto* t = Clock();

@@ -21,6 +21,10 @@ struct TimeState {
 
 /// The static clock facade: the current world's time.
 struct Time {
+    /// The clock the facade reads: the current world's (it sets it when it becomes current), or null.
+    static TimeState* currentClock();
+    static void SetCurrentClock(TimeState* clock);
+
     static float deltaTime();
     static float unscaledDeltaTime();
     static float fixedDeltaTime();

@@ -1,33 +1,43 @@
 #pragma once
-// The banner requests the lesson scenes make. The advert managers are reached by class name, so
-// a scene without them plays on (and tests) unchanged.
-#include <string_view>
-
-#include "game/level/LateBound.h"
+// The banner and advert requests the scenes make. The advert managers survive scene loads and may
+// be missing (tests, class-1 devices, a build without adverts): each request is then skipped.
+#include "game/ads/AdsCallerManager.h"
+#include "game/ads/RectangleBannerAd_aa.h"
+#include "game/ads/ShowReviewManager.h"
+#include "game/core/LateBound.h"
 
 namespace game::adcalls {
 
-inline constexpr std::string_view kBannerManager = "AdsCallerManager";
-inline constexpr std::string_view kRectangleBannerManager = "RectangleBannerAd_aa";
-
-inline void Call(std::string_view manager, std::string_view method) {
-    CallIfPresent(FindLiveByClass(manager), method, {}, manager);
-}
 inline void ShowRectangleBanner() {
-    Call(kRectangleBannerManager, "ShowBanner");
+    CallOn(FindLive<RectangleBannerAd_aa>(), &RectangleBannerAd_aa::ShowBanner, "rectangle banner");
+}
+inline void HideRectangleBanner() {
+    CallOn(FindLive<RectangleBannerAd_aa>(), &RectangleBannerAd_aa::HideBanner, "rectangle banner");
+}
+inline void ShowBanner() {
+    CallOn(FindLive<AdsCallerManager>(), &AdsCallerManager::ShowBanner, "banner");
+}
+inline void HideBanner() {
+    CallOn(FindLive<AdsCallerManager>(), &AdsCallerManager::HideBanner, "banner");
 }
 inline void ShowBanners() {
-    Call(kRectangleBannerManager, "ShowBanner");
-    Call(kBannerManager, "ShowBanner");
+    ShowRectangleBanner();
+    ShowBanner();
 }
 inline void HideBanners() {
-    Call(kRectangleBannerManager, "HideBanner");
-    Call(kBannerManager, "HideBanner");
+    HideRectangleBanner();
+    HideBanner();
 }
 /// The top banner asked for again, as a lesson starts.
 inline void RenewBanner() {
-    Call(kBannerManager, "HideBanner");
-    Call(kBannerManager, "ShowBanner");
+    HideBanner();
+    ShowBanner();
+}
+inline void LevelCompleteAdvert(std::string_view what) {
+    CallOn(FindLive<AdsCallerManager>(), &AdsCallerManager::LevelCompleteAdCall, what);
+}
+inline void ReviewCard() {
+    CallOn(FindLive<ShowReviewManager>(), &ShowReviewManager::showReviewCard, "review");
 }
 
 }  // namespace game::adcalls

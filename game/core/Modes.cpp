@@ -201,9 +201,14 @@ std::span<const Mode> FreeRoamEntryOrder() {
     return kEntryOrder;
 }
 
+bool IsModeSelected(Mode m) {
+    const std::string_view flag = ModeOf(m).selectionFlag;
+    return !flag.empty() && PlayerPrefs::GetInt(flag) == 1;
+}
+
 std::optional<Mode> ModeFromSelectionKeys() {
     for (Mode m : kShared)
-        if (m != Mode::FreeRoam && PlayerPrefs::GetInt(ModeOf(m).selectionFlag) == 1) return m;
+        if (m != Mode::FreeRoam && IsModeSelected(m)) return m;
     if (PlayerPrefs::GetInt(k::FreeRoamMode) == 1) return Mode::FreeRoam;
     return std::nullopt;
 }

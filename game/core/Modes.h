@@ -97,6 +97,8 @@ const ModeInfo& ModeOf(Mode m);
 std::optional<Mode> ModeNumbered(int n);
 /// The eleven modes told apart only by their selection flags in the gameplay scene.
 std::span<const Mode> SharedSceneModes();
+/// True when the mode's stored selection flag is set (the menu sets one at a launch).
+bool IsModeSelected(Mode m);
 /// The mode the stored selection flags choose for the gameplay scene: the first flagged in the
 /// table, else free roam when "FreeRoamMode" is set, else none.
 std::optional<Mode> ModeFromSelectionKeys();

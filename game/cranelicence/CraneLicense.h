@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/Script.h"
+#include "game/drivingschool/LessonManager.h"
 
 namespace game {
 
@@ -7,42 +7,23 @@ class HitCounter;
 class MobileCraneController;
 
 /// The crane licence's lesson manager: adds the lesson's scene on top of the licence scene,
-/// records progress when the lesson reports completion, cycles the crane's camera viewpoints and
-/// leaves through the pause, complete and fail panels.
-class CraneLicense : public engine::Behaviour {
-    CSIM_CLASS(CraneLicense, engine::Behaviour)
+/// records progress when the lesson reports completion and cycles the crane's camera viewpoints;
+/// the lesson flow and its buttons are the shared LessonManager's.
+class CraneLicense : public LessonManager {
+    CSIM_CLASS(CraneLicense, LessonManager)
 public:
-    using GO = engine::Ref<engine::GameObject>;
-
     static engine::Ref<CraneLicense> instance;
 
     engine::Ref<MobileCraneController> CraneScript;
-    engine::Ref<engine::Transform> SpawnPoint;
-    GO Canvas_;
-    GO LevelCompletePanel;
-    GO LevelFailPanel;
-    GO LoadingScreen;
-    GO PausePanel;
-    engine::Ref<HitCounter> hitCounter;
     engine::Ref<engine::VehicleCamera> Vdxcam;
     GO Arm;
     GO SideCam;
     GO CraneTutorial;
     int CraneCamcounter = 0;
-    GO TargetArrows;
-    GO DestinationArrows;
 
     void Awake() override;
     void Start() override;
 
-    void Pause(bool paused);
-    void Restart();
-    void FreeRoam();
-    void Next();
-    void MainMenu();
-    void LoadLevel();
-    void MainMenuLoad();
-    void FreeRoamLoad();
     void CamChange();
     engine::Coroutine LevelComplete();
     void Finish();
@@ -51,9 +32,7 @@ public:
     engine::Coroutine LevelSelect();
 
 private:
-    void ShowRectangleBanner();
-    void ShowBanners();
-    void HideBanners();
+    const Rules& rules() const override;
 };
 
 }  // namespace game

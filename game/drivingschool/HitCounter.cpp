@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "game/core/LateBound.h"
 #include "game/core/Scenes.h"
 #include "game/core/Tags.h"
+#include "game/cranelicence/CraneLicense.h"
 #include "game/drivingschool/DrivingLevels.h"
-#include "game/level/LateBound.h"
 
 namespace game {
 
@@ -26,8 +27,6 @@ const Color kRed{1, 0, 0, 1};
 const Color kGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr std::string_view kColor = "_Color";
 // The crane licence's lesson manager comes with the crane work; it is reached by name.
-constexpr std::string_view kCraneLicense = "CraneLicense";
-
 bool InCraneLicense() {
     return SceneManager::GetActiveScene().name == scenes::CraneLicenseMode;
 }
@@ -88,8 +87,7 @@ void HitCounter::Fail() {
     // covers the on-screen controls) until Restart or Menu loads the scene again.
     if (VehicleController* v = VehicleController::activePlayerVehicle()) v->SetCanControl(false);
     if (InCraneLicense()) {
-        for (Object* o : ReadRefList(FindLiveByClass(kCraneLicense), "LevelFailPanel"))
-            if (auto* panel = dynamic_cast<GameObject*>(o)) panel->SetActive(true);
+        if (CraneLicense* licence = FindLive<CraneLicense>()) Show(licence->LevelFailPanel);
     } else if (DrivingLevels* school = DrivingLevels::instance.get()) {
         Show(school->LevelFailPanel);
     }

@@ -1,11 +1,17 @@
 #include "game/level/GamanagerScript.h"
 
 #include "engine/render/RenderSettings.h"
+#include "game/ads/AdsCallerManager.h"
+#include "game/ads/RectangleBannerAd_aa.h"
+#include "game/ads/ShowReviewManager.h"
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Modes.h"
 #include "game/core/Scenes.h"
-#include "game/level/LateBound.h"
 #include "game/level/manager/ManagerParts.h"
+#include "game/vehicles/crane/MobileCraneController.h"
+#include "game/vehicles/digging/holesobjmanger.h"
+#include "game/vehicles/excavator/ExcavatoMobileButtons.h"
 
 namespace game {
 
@@ -274,77 +280,39 @@ CSIM_REFLECT(GamanagerScript) {
 
 Ref<GamanagerScript> GamanagerScript::instance;
 
-int GamanagerScript::*GamanagerScript::FlagOf(Mode m) {
+// The manager's reflected fields of each mode it runs: the mode's flag and its level markers.
+GamanagerScript::ModeFields GamanagerScript::FieldsOf(Mode m) {
+    using GM = GamanagerScript;
+    // clang-format off
     switch (m) {
-        case Mode::AutoExcavator:
-            return &GamanagerScript::excavatormode;
-        case Mode::ManualExcavator:
-            return &GamanagerScript::manualexvtrmode;
-        case Mode::Forklift:
-            return &GamanagerScript::forkliftmode;
-        case Mode::Loader:
-            return &GamanagerScript::loadermode;
-        case Mode::Crane:
-            return &GamanagerScript::cranemode;
-        case Mode::SteerLoader:
-            return &GamanagerScript::Steerloadermode;
-        case Mode::SteerExcavator:
-            return &GamanagerScript::SteerExcavatormode;
-        case Mode::HouseConstruction:
-            return &GamanagerScript::constructionMode;
-        case Mode::RoadConstruction:
-            return &GamanagerScript::roadconstructionMode;
-        case Mode::Stunt:
-            return &GamanagerScript::stuntMode;
+        case Mode::AutoExcavator:     return {&GM::excavatormode, &GM::ExcavatorLevelDataScript};
+        case Mode::ManualExcavator:   return {&GM::manualexvtrmode, &GM::ManualExvtrLevelDataScript};
+        case Mode::Forklift:          return {&GM::forkliftmode, &GM::ForkliftLevelDataScript};
+        case Mode::Loader:            return {&GM::loadermode, &GM::LoaderLevelDataScript};
+        case Mode::Crane:             return {&GM::cranemode, &GM::CraneLevelDataScript};
+        case Mode::SteerLoader:       return {&GM::Steerloadermode, &GM::SteerloaderModeDataScript};
+        case Mode::SteerExcavator:    return {&GM::SteerExcavatormode, &GM::SteerExcavatorModeDataScript};
+        case Mode::HouseConstruction: return {&GM::constructionMode, &GM::ConstructionModeDATAscript};
+        case Mode::RoadConstruction:  return {&GM::roadconstructionMode, &GM::RoadConstructionDATAscript};
+        case Mode::Stunt:             return {&GM::stuntMode, &GM::StuntDATAscript};
         case Mode::FreeRoam:
         case Mode::DrivingSchool:
         case Mode::CraneLicence:
-        case Mode::Puzzle:
-            break;
+        case Mode::Puzzle:            break;
     }
-    return nullptr;
-}
-
-GamanagerScript::Markers GamanagerScript::*GamanagerScript::MarkersOf(Mode m) {
-    switch (m) {
-        case Mode::AutoExcavator:
-            return &GamanagerScript::ExcavatorLevelDataScript;
-        case Mode::ManualExcavator:
-            return &GamanagerScript::ManualExvtrLevelDataScript;
-        case Mode::Forklift:
-            return &GamanagerScript::ForkliftLevelDataScript;
-        case Mode::Loader:
-            return &GamanagerScript::LoaderLevelDataScript;
-        case Mode::Crane:
-            return &GamanagerScript::CraneLevelDataScript;
-        case Mode::SteerLoader:
-            return &GamanagerScript::SteerloaderModeDataScript;
-        case Mode::SteerExcavator:
-            return &GamanagerScript::SteerExcavatorModeDataScript;
-        case Mode::HouseConstruction:
-            return &GamanagerScript::ConstructionModeDATAscript;
-        case Mode::RoadConstruction:
-            return &GamanagerScript::RoadConstructionDATAscript;
-        case Mode::Stunt:
-            return &GamanagerScript::StuntDATAscript;
-        case Mode::FreeRoam:
-        case Mode::DrivingSchool:
-        case Mode::CraneLicence:
-        case Mode::Puzzle:
-            break;
-    }
-    return nullptr;
+    // clang-format on
+    return {};
 }
 
 bool GamanagerScript::Is(Mode m) const {
     if (m == Mode::FreeRoam) return mode() == Mode::FreeRoam;
-    int GamanagerScript::*flag = FlagOf(m);
+    int GamanagerScript::*flag = FieldsOf(m).flag;
     return flag && this->*flag == 1;
 }
 
 std::optional<Mode> GamanagerScript::mode() const {
     for (Mode m : SharedSceneModes())
-        if (int GamanagerScript::*flag = FlagOf(m); flag && this->*flag == 1) return m;
+        if (int GamanagerScript::*flag = FieldsOf(m).flag; flag && this->*flag == 1) return m;
     if (PlayerPrefs::GetInt(k::FreeRoamMode) == 1) return Mode::FreeRoam;
     return std::nullopt;
 }
@@ -356,12 +324,12 @@ const ModeInfo* GamanagerScript::modeInfo() const {
 
 void GamanagerScript::SetMode(std::optional<Mode> chosen) {
     for (Mode m : SharedSceneModes())
-        if (int GamanagerScript::*flag = FlagOf(m)) this->*flag = chosen == m ? 1 : 0;
+        if (int GamanagerScript::*flag = FieldsOf(m).flag) this->*flag = chosen == m ? 1 : 0;
 }
 
 const GamanagerScript::Markers* GamanagerScript::ActiveMarkers() const {
     const std::optional<Mode> m = mode();
-    Markers GamanagerScript::*markers = m ? MarkersOf(*m) : nullptr;
+    Markers GamanagerScript::*markers = m ? FieldsOf(*m).markers : nullptr;
     return markers ? &(this->*markers) : nullptr;
 }
 
@@ -411,14 +379,14 @@ void GamanagerScript::Start() {
     checkcontrols();
     holesSet();
 
-    AdcallScript = FindLiveByClass("AdsCallerManager");
-    Rectbanrscript = FindLiveByClass("RectangleBannerAd_aa");
+    AdcallScript = FindLive<AdsCallerManager>();
+    Rectbanrscript = FindLive<RectangleBannerAd_aa>();
     VDX_Controller_REF = FindObjectOfType<VehicleController>();
-    EMB = FindLiveByClass("ExcavatoMobileButtons");
-    holesmanagerScript = FindLiveByClass("holesobjmanger");
-    RM = FindLiveByClass("ShowReviewManager");
+    EMB = FindLive<ExcavatoMobileButtons>();
+    holesmanagerScript = FindLive<holesobjmanger>();
+    RM = FindLive<ShowReviewManager>();
     Invoke(&GamanagerScript::assighcranebtn, 2);
-    CraneScript = FindLiveByClass("MobileCraneController");
+    CraneScript = FindLive<MobileCraneController>();
 
     if (AudioSource* music = Gameplaymusic.get()) {
         if (PlayerPrefs::GetInt(k::music) != 0)

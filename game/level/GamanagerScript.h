@@ -11,6 +11,13 @@
 
 namespace game {
 
+class AdsCallerManager;
+class ExcavatoMobileButtons;
+class MobileCraneController;
+class RectangleBannerAd_aa;
+class ShowReviewManager;
+class holesobjmanger;
+
 /// The level manager of the gameplay scene: level start, vehicle placement, outcomes and
 /// dialogues. Every gameplay script reaches the level through it. Its jobs live in
 /// game/level/manager/ (set-up, placement, vehicle, HUD, outcomes, missions, dialogues, adverts).
@@ -53,7 +60,7 @@ public:
     engine::Ref<Truckcontroller> TruckCtrlScript;
     engine::Ref<engine::VehicleController> VDX_Controller_REF;
     GO Truck, StuntTruck, Excavator, forklift, loader, Crane, RoadPaver, RoadPainter, RoadRoller;
-    engine::Ref<engine::Behaviour> CraneScript;  ///< MobileCraneController
+    engine::Ref<MobileCraneController> CraneScript;
 
     // Cameras.
     engine::Ref<engine::VehicleCamera> Vdxcam;
@@ -69,7 +76,7 @@ public:
     // Control panels.
     GO VdxCtrls, Controls, Controls_LvlTUT, ExcavatorCtrls, ForkliftCtrls, loaderCtrls, CraneCtrls;
     GO Armrotate, bucketrotate, Boomrotate, bodyrotate, bucketSlider;
-    engine::Ref<engine::Behaviour> EMB;  ///< ExcavatoMobileButtons
+    engine::Ref<ExcavatoMobileButtons> EMB;
     GO arrowpntr, steerpntr, tiltpntr, uppointer, downpointer;
     GO EngineBtn, Redbtn, Greenbtn, Textthis, UnloadTruckBtn, truckparkingArrow, reversmsgdialog;
     GO HandTut, HandTutforReverseFrwrd, ShowBrakeButtonSteerMode, ShowBrakeButton_BTN_Mode, BrakeBTN,
@@ -110,10 +117,10 @@ public:
     engine::Ref<engine::Button> FreeRoamButton, FreeRoamButton2, LevelSelectButton;
 
     // Scripts of other work, found at start when present.
-    engine::Ref<engine::Behaviour> holesmanagerScript;  ///< holesobjmanger
-    engine::Ref<engine::Behaviour> AdcallScript;        ///< AdsCallerManager
-    engine::Ref<engine::Behaviour> Rectbanrscript;      ///< RectangleBannerAd_aa
-    engine::Ref<engine::Behaviour> RM;                  ///< ShowReviewManager
+    engine::Ref<holesobjmanger> holesmanagerScript;
+    engine::Ref<AdsCallerManager> AdcallScript;
+    engine::Ref<RectangleBannerAd_aa> Rectbanrscript;
+    engine::Ref<ShowReviewManager> RM;
 
     void Awake() override;
     void Start() override;
@@ -221,14 +228,18 @@ public:
     void ThirdpersonControlTut();
     void ConstrucionlevelTwoCam();
     void customTutOFF();
-    void skippBtn();
+    /// The skip button of a first level's cut scene (the scenes' name for SkipOpeningCutScene).
+    void skippBtn() { SkipOpeningCutScene(); }
+    void SkipOpeningCutScene();
     void delayRoad();
 
     // Dialogues.
     void DialogueBoxActivate();
     void SaveName();
     void Showname();
-    void SkipBtn();
+    /// The name panel's skip button (the scenes' name for PlayAsGuest).
+    void SkipBtn() { PlayAsGuest(); }
+    void PlayAsGuest();
 
     /// The marker list of the level's mode, or null in free roam.
     const Markers* ActiveMarkers() const;
@@ -237,14 +248,27 @@ public:
     std::string holeLayoutChosen;
 
 private:
-    /// The mode's field on this class and its marker list; null for modes the manager does not run.
-    static int GamanagerScript::*FlagOf(Mode m);
-    static Markers GamanagerScript::*MarkersOf(Mode m);
+    /// The mode's flag field and marker list; null for the modes the manager does not run.
+    struct ModeFields {
+        int GamanagerScript::*flag = nullptr;
+        Markers GamanagerScript::*markers = nullptr;
+    };
+    static ModeFields FieldsOf(Mode m);
     engine::GameObject* CreateVehicle(const GO& vehicleTemplate, engine::Vector3 position,
                                       engine::Quaternion rotation);
     void FindAdverts();
     void StartLoadingBar();
-    void ShowStonePacks(bool onlyWhenSet);
+    void ShowStonePacks();
+    // The vehicle placement of each mode's levels (game/level/manager/GamanagerPlacement.cpp).
+    struct Placement;
+    void PlaceAutoExcavator(Placement& p);
+    void PlaceManualExcavator(Placement& p);
+    void PlaceForklift(Placement& p);
+    void PlaceLoaderOrSteering(Placement& p);
+    void PlaceCrane(Placement& p);
+    void PlaceHouse(Placement& p);
+    void PlaceRoad(Placement& p);
+    void PlaceStunt(Placement& p);
     void CraneCameraSetup();
     void HideDriveToolPanels();
     void SetControlStyle(int setcontrols);

@@ -26,8 +26,8 @@ void Time_::Start() {
 void Time_::Update() {
     timeRemaining += Time::deltaTime();
     const float t = timeRemaining + 1;
-    const int minutes = static_cast<int>(std::floor(t / 60));
-    const int seconds = static_cast<int>(std::floor(std::fmod(t, 60.0f)));
+    const int minutes = Mathf::FloorToInt(t / 60);
+    const int seconds = Mathf::FloorToInt(std::fmod(t, 60.0f));
     SetText(timeText, Format("{0:00}:{1:00}", minutes, seconds));
 }
 

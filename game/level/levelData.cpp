@@ -1,8 +1,9 @@
 #include "game/level/levelData.h"
 
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/level/GamanagerScript.h"
-#include "game/level/LateBound.h"
+#include "game/roam/PlayerScript.h"
 
 namespace game {
 
@@ -125,7 +126,7 @@ CSIM_REFLECT(levelData) {
 void levelData::Start() {
     GamanagerScript* manager = GamanagerScript::instance.get();
     if (!manager) manager = FindObjectOfType<GamanagerScript>();
-    PS = FindLiveByClass("PlayerScript");
+    PS = FindLive<PlayerScript>();
     if (manager) {
         gm = manager;
         manager->ls = this;
@@ -145,17 +146,13 @@ void levelData::levelload() {
 void levelData::Opening() {
     GamanagerScript* m = gm.get();
     if (!m) return;
-    // The cut-scene openings of house and road levels are operations of this record; each runs
-    // when the record has it.
-    auto runIfPresent = [this](std::string_view method) {
-        if (const MethodInfo* op = typeInfo().FindMethod(method); op && op->call) op->call(this, {});
-    };
+    // The cut-scene openings of house and road levels (game/level/openings/).
     if (PlayerPrefs::GetInt(k::ConstrcutionLevels) == 1) {
-        runIfPresent("HouseOpening");
+        HouseOpening();
         return;
     }
-    if (PlayerPrefs::GetInt(k::RoadConstructionMode) == 1) {
-        runIfPresent("RoadOpening");
+    if (IsModeSelected(Mode::RoadConstruction)) {
+        RoadOpening();
         return;
     }
     if (m->levelselected != 1) return;

@@ -7,6 +7,7 @@
 namespace game {
 
 class GamanagerScript;
+class PlayerScript;
 
 /// One level's configuration: which vehicle, cargo and area scenes, the timer, spawn points and
 /// task markers. It registers with the level manager when the level scene starts.
@@ -27,7 +28,7 @@ public:
          TrafficObject = false, NewConstructionArea = false, RoadConstructionArea = false;
     GO TaskClose;
     GO TaskContinue;
-    engine::Ref<engine::Behaviour> PS;  ///< the scene's PlayerScript, found at start
+    engine::Ref<PlayerScript> PS;  ///< the scene's walking player, found at start
     bool dummyecxcavator = false, dummyloader = false, dummyroller = false, dummypaver = false,
          dummyroadpainter = false, trolley = false, Drill = false, forkliftbool = false, cementpack = false,
          concretepack = false, palsterpack = false, constructionpacks = false, fullstones = false,

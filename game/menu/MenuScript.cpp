@@ -1,7 +1,10 @@
 #include "game/menu/MenuScript.h"
 
+#include "game/ads/AdsCallerManager.h"
+#include "game/ads/RectangleBannerAd_aa.h"
 #include "game/core/DeviceClass.h"
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Scenes.h"
 #include "game/menu/CoinAddingAnimMenu.h"
 #include "game/menu/FreeCoinsUI.h"
@@ -218,35 +221,11 @@ Ref<MenuScript> MenuScript::instance;
 
 namespace menu_parts {
 
-Behaviour* LiveInstanceOf(std::string_view typeName) {
-    const TypeInfo* type = TypeRegistry::Find(typeName);
-    World* world = World::current();
-    if (!type || !world) return nullptr;
-    Behaviour* found = nullptr;
-    world->VisitComponents(false, [&](Component* c) {
-        if (!c->typeInfo().IsA(*type)) return true;
-        found = dynamic_cast<Behaviour*>(c);
-        return found == nullptr;
-    });
-    return found;
-}
-
-void CallIfPresent(Behaviour* target, std::string_view method, const Arg& arg) {
-    if (!target) return;
-    const MethodInfo* m = target->typeInfo().FindMethod(method);
-    if (!m || !m->call) return;
-    try {
-        m->call(target, arg);
-    } catch (const std::exception& e) {
-        Log().warn("menu: {}.{} failed: {}", target->typeInfo().name, method, e.what());
-    }
-}
-
 void ShowLoadingBanner() {
-    CallIfPresent(LiveInstanceOf(kBannerManager), "ShowBanner");
+    CallOn(FindActive<RectangleBannerAd_aa>(), &RectangleBannerAd_aa::ShowBanner, "menu");
 }
 void HideLoadingBanner() {
-    CallIfPresent(LiveInstanceOf(kBannerManager), "HideBanner");
+    CallOn(FindActive<RectangleBannerAd_aa>(), &RectangleBannerAd_aa::HideBanner, "menu");
 }
 
 void WriteSelectionFlags(std::optional<Mode> chosen) {
@@ -261,9 +240,7 @@ void ForgetFreeRoamEntriesBut(std::optional<Mode> kept) {
 
 std::optional<Mode> FreeRoamEntryOfRunningLevel() {
     for (Mode m : FreeRoamEntryOrder())
-        if (PlayerPrefs::GetInt(ModeOf(m).freeRoamEntryKey) == 2 &&
-            PlayerPrefs::GetInt(ModeOf(m).selectionFlag) == 1)
-            return m;
+        if (PlayerPrefs::GetInt(ModeOf(m).freeRoamEntryKey) == 2 && IsModeSelected(m)) return m;
     return std::nullopt;
 }
 
@@ -335,7 +312,7 @@ void MenuScript::ServeFreeRoamEntry(Mode mode) {
 }
 
 void MenuScript::Start() {
-    if (LiveInstanceOf(kAdvertManager) && PlayerPrefs::GetInt(k::QuailitySetting) != 1)
+    if (FindActive<AdsCallerManager>() && PlayerPrefs::GetInt(k::QuailitySetting) != 1)
         Invoke(&MenuScript::ShowBanner, 1.0f);
     ServeMission();
 
@@ -364,7 +341,7 @@ void MenuScript::Start() {
 
     ApplyModeLocks();
 
-    AdcallScript = LiveInstanceOf(kAdvertManager);
+    AdcallScript = FindActive<AdsCallerManager>();
     Time::SetTimeScale(1);  // a level may have left the game paused
 
     if (PlayerPrefs::GetInt(k::FirsttimeCOINS) == 0) {
@@ -407,9 +384,9 @@ void MenuScript::customTutOff() {
 }
 
 void MenuScript::ShowBanner() {
-    Behaviour* ads = LiveInstanceOf(kAdvertManager);
-    CallIfPresent(ads, "HideBanner_2");
-    CallIfPresent(ads, "ShowBanner_2");
+    AdsCallerManager* ads = FindActive<AdsCallerManager>();
+    CallOn(ads, &AdsCallerManager::HideBanner_2, "menu");
+    CallOn(ads, &AdsCallerManager::ShowBanner_2, "menu");
 }
 
 }  // namespace game

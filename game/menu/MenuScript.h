@@ -8,6 +8,7 @@
 
 namespace game {
 
+class AdsCallerManager;
 class FreeCoinsUI;
 class vehiclecustomization;
 
@@ -87,7 +88,7 @@ public:
     int musicval = 0;  ///< 1 = music on
 
     /// The advert manager, found on start; null where there is none.
-    Ref<engine::Behaviour> AdcallScript;
+    Ref<AdsCallerManager> AdcallScript;
 
     void Awake() override;
     void Start() override;
@@ -180,6 +181,12 @@ public:
 private:
     enum class VehicleType { Excavator, Forklift, Loader, Crane };
     static VehicleType TypeOf(Vehicle v);
+    /// The chosen-mode field and the level list of a mode of the menu's lists; null for the others.
+    struct ModeFields {
+        int MenuScript::*chosen = nullptr;
+        SceneObject MenuScript::*levelList = nullptr;
+    };
+    static ModeFields FieldsOf(Mode mode);
     /// The chosen-mode field of a mode of the menu's lists; null for the others.
     static int MenuScript::*SelectFieldOf(Mode mode);
     /// The level list panel of a mode of the menu's lists; null for the others.

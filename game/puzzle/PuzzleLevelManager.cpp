@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "game/ads/AdCalls.h"
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Scenes.h"
-#include "game/level/LateBound.h"
 
 namespace game {
 
@@ -44,12 +45,10 @@ constexpr int kLastLevel = 8;
 // The advert managers survive scene loads and may be absent (tests, class-1 devices): every call
 // is skipped without them.
 void ShowBothBanners() {
-    CallIfPresent(FindLiveByClass("RectangleBannerAd_aa"), "ShowBanner", {}, "rectangle banner");
-    CallIfPresent(FindLiveByClass("AdsCallerManager"), "ShowBanner", {}, "banner");
+    adcalls::ShowBanners();
 }
 void HideBothBanners() {
-    CallIfPresent(FindLiveByClass("RectangleBannerAd_aa"), "HideBanner", {}, "rectangle banner");
-    CallIfPresent(FindLiveByClass("AdsCallerManager"), "HideBanner", {}, "banner");
+    adcalls::HideBanners();
 }
 
 std::string Event(int level, const char* suffix) {
@@ -131,8 +130,7 @@ Coroutine PuzzleLevelManager::LvlCmp() {
     Show(Particles);
     co_await WaitForSecondsRealtime(2);
     Hide(Particles);
-    if (SelectedLevel() == 2)
-        CallIfPresent(FindLiveByClass("ShowReviewManager"), "showReviewCard", {}, "review");
+    if (SelectedLevel() == 2) adcalls::ReviewCard();
     Show(LevelCompletePanel);
     ShowBothBanners();
 }
@@ -144,9 +142,7 @@ void PuzzleLevelManager::Next() {
         return;
     }
     PlayerPrefs::SetInt(k::PuzzleLevelSelected, level + 1);
-    if ((level + 1) % 2 == 0)
-        CallIfPresent(FindLiveByClass("AdsCallerManager"), "LevelCompleteAdCall", {},
-                      "level-complete advert");
+    if ((level + 1) % 2 == 0) adcalls::LevelCompleteAdvert("level-complete advert");
     StartLoadLevel();
 }
 

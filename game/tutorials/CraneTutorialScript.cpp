@@ -41,6 +41,7 @@ CSIM_REFLECT(CraneTutorialScript) {
     CSIM_METHOD(RotateArm);
     CSIM_METHOD(RopeDown);
     CSIM_METHOD(Rotatebody);
+    CSIM_METHOD(skip_Tut);
 }
 
 namespace {
@@ -103,7 +104,21 @@ void CraneTutorialScript::ToLoad() {
     }
 }
 
+void CraneTutorialScript::skip_Tut() {
+    skipped_ = true;
+    feetdowncheckTUT = LastArmfrwrdcheckTUT = false;
+    for (const GO* b :
+         {&lastARMfrwrd, &feetDown, &lastarmBACK, &bodyRight, &ropeupp, &ropedownn, &bodyLeft, &feetUP}) {
+        Unlock(*b);
+        Show(*b);
+    }
+    for (const GO* f : {&standFRWRDfinger, &standDownfing, &rotaterightfinger, &ropeDownFinger,
+                        &armbackfinger, &ropeupfinger, &rightupfinger})
+        Hide(*f);
+}
+
 void CraneTutorialScript::Update() {
+    if (skipped_) return;
     if (feetdowncheckTUT)
         FeetDownCheck();
     else if (LastArmfrwrdcheckTUT)

@@ -39,12 +39,15 @@ public:
     void RotateArm();
     void RopeDown();
     void Rotatebody();
+    /// The tutorial skip button: every button unlocked and shown, no finger hint from now on.
+    void skip_Tut();
 
 private:
     void FeetDownCheck();
     void ArmForwardCheck();
     void UnlockStartingButtons();
     bool HouseLevel(int level) const;
+    bool skipped_ = false;
 };
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #include "game/tutorials/Excvtrtutorial.h"
 
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Tags.h"
-#include "game/level/LateBound.h"
+#include "game/level/animations/level1animscript.h"
 #include "game/tutorials/TutorialSteps.h"
 
 namespace game {
@@ -57,12 +58,6 @@ CSIM_REFLECT(Excvtrtutorial) {
 namespace {
 
 // A reference field of a script of later work (the level's intro), read by name.
-Object* RefField(Object* target, std::string_view field) {
-    if (!target) return nullptr;
-    const FieldInfo* f = target->typeInfo().FindField(field);
-    if (!f || f->kind != FieldKind::Ref || !f->readRef) return nullptr;
-    return f->readRef(f->address(target));
-}
 
 }  // namespace
 
@@ -74,7 +69,7 @@ void Excvtrtutorial::FindSceneParts() {
     FindLevers(gm, false, bucket, boom, armrotate, Bodyrotate);
     if (gm && !VdxCamscript) VdxCamscript = gm->Vdxcam;
     if (gm && !vdxcontrols) vdxcontrols = gm->VdxCtrls;
-    if (!lvl_1_anim_ref) lvl_1_anim_ref = FindLiveByClass("level1animscript");
+    if (!lvl_1_anim_ref) lvl_1_anim_ref = FindLive<level1animscript>();
 }
 
 void Excvtrtutorial::Start() {
@@ -243,10 +238,10 @@ void Excvtrtutorial::skip_Tut() {
     Level4tutrdrop = false;
     Show(vdxcontrols);
     SetEnabled(VdxCamscript, true);
-    Object* intro = lvl_1_anim_ref.get();
-    if (auto* mount = dynamic_cast<GameObject*>(RefField(intro, "levelCamPos")))
+    level1animscript* intro = lvl_1_anim_ref.get();
+    if (GameObject* mount = intro ? intro->levelCamPos.get() : nullptr)
         if (Animator* anim = mount->GetComponent<Animator>()) anim->SetEnabled(true);
-    if (auto* cam = dynamic_cast<Component*>(RefField(intro, "maincamobj"))) {
+    if (Component* cam = intro ? intro->maincamobj.get() : nullptr) {
         cam->transform()->SetParent(nullptr);
         cam->SetEnabled(true);
     }

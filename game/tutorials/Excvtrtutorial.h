@@ -8,6 +8,8 @@
 
 namespace game {
 
+class level1animscript;
+
 /// The button excavator's guided level, on a trigger zone: the player drives into the zone, then
 /// one lever at a time is unlocked with an arrow beside it (arm, boom, bucket, swing) until the
 /// joint reaches the pose of the step; a drop zone (or the same zone) then teaches the tip-out.
@@ -29,7 +31,7 @@ public:
     engine::Ref<ExcuvatorSandPart1Move> EXC_Sand_Part1;
     engine::Ref<ExcuvatorPartMove2> EXC_Sand_Part2;
     engine::Ref<ExcuvatorSandPart3> EXC_Sand_Part3;
-    engine::Ref<engine::Behaviour> lvl_1_anim_ref;  ///< level1animscript
+    engine::Ref<level1animscript> lvl_1_anim_ref;
     bool Skip_tut = false;
     engine::Ref<ExcavatorController> Ebody;
     bool sandpick = false;

@@ -25,6 +25,7 @@ CSIM_REFLECT(catterpilarTutor) {
     CSIM_FIELD(MblBTN_ref);
     CSIM_METHOD(checkrepeat);
     CSIM_METHOD(freecat);
+    CSIM_METHOD(skip_Tut);
     CSIM_METHOD(showingReverseBTNLoader);
 }
 
@@ -46,6 +47,13 @@ std::optional<float> JointX(Behaviour* joint) {
     return joint->transform()->localRotation().x;
 }
 }  // namespace
+
+void catterpilarTutor::skip_Tut() {
+    tutorial = false;
+    for (const Ref<GameObject>* hint :
+         {&catArmrotateUp, &catArmrotateDown, &catBktrotateUp, &catBktrotateDown})
+        Hide(*hint);
+}
 
 void catterpilarTutor::Start() {
     if (!GMScript) GMScript = FindObjectOfType<GamanagerScript>();

@@ -26,6 +26,8 @@ public:
     void OnTriggerEnter(engine::Collider* other) override;
     void checkrepeat();
     void freecat();
+    /// The tutorial skip button: the hints go and stay away.
+    void skip_Tut();
     engine::Coroutine showingReverseBTNLoader();
 };
 

@@ -22,6 +22,7 @@ CSIM_REFLECT(forklifttutorial) {
     CSIM_FIELD(VDX_UI_ref);
     CSIM_METHOD(checkrepeat);
     CSIM_METHOD(changecamangle);
+    CSIM_METHOD(skip_Tut);
 }
 
 namespace {
@@ -69,6 +70,14 @@ void forklifttutorial::changecamangle() {
     if (!l) return;
     if (l->camsideangle) SetView(VehicleCamera::View::Wheel);
     if (l->forkup) SetLifterHeight(kForkUpHeight);
+}
+
+void forklifttutorial::skip_Tut() {
+    GamanagerScript* gm = FindObjectOfType<GamanagerScript>();
+    if (!gm) return;
+    if (levelData* l = Level(gm)) l->tuorial = false;
+    Hide(gm->uppointer);
+    Hide(gm->downpointer);
 }
 
 void forklifttutorial::SetLifterHeight(float worldY) {

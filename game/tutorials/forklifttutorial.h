@@ -25,6 +25,8 @@ public:
     void OnTriggerEnter(engine::Collider* other) override;
     void checkrepeat();
     void changecamangle();
+    /// The tutorial skip button: the fork pointers go and the level shows them no more.
+    void skip_Tut();
 
 private:
     void ArriveAtPick(engine::GameObject* zone);

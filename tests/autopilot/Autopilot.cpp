@@ -1,5 +1,7 @@
 #include "autopilot/Autopilot.h"
 
+#include "autopilot/Session.h"
+
 #include <cstdio>
 #include <map>
 
@@ -76,21 +78,6 @@ bool Pilot::Wait(const std::string& name, float seconds) {
         waited += engine::Time::unscaledDeltaTime();
         return waited >= seconds;
     });
-}
-
-Session::Session(std::string_view scene, Level level, const std::function<void(app::Automation&)>& menu)
-    : game_(scene) {
-    if (!game_.world) {
-        error_ = level.Name() + ": " + game_.error;
-        return;
-    }
-    driver_ = std::make_unique<app::Automation>(*game_.world);
-    if (menu) menu(*driver_);
-    if (!game_.Start()) {
-        error_ = level.Name() + ": " + game_.error;
-        return;
-    }
-    pilot_ = std::make_unique<Pilot>(*game_.world, *driver_, level);
 }
 
 void WriteLevelLaunch(app::Automation& driver, Level level) {
@@ -174,12 +161,12 @@ Outcome PlayLevel(Level level, float budgetSeconds, const std::function<void(eng
         out.message = level.Name() + ": no mode has the number " + std::to_string(level.modeNumber);
         return out;
     }
-    Session session("Gameplay", level, [&](app::Automation& d) { WriteLevelLaunch(d, level); });
-    if (!session.started()) {
-        out.message = session.error();
+    Session session("Gameplay");
+    if (!session.Start(level, [&](app::Automation& d) { WriteLevelLaunch(d, level); })) {
+        out.message = level.Name() + ": " + session.error;
         return out;
     }
-    Pilot& pilot = session.pilot();
+    Pilot& pilot = *session.pilot;
     if (started) started(pilot.world());
     const Progress before = ReadProgress(level);
     const bool played = strategy->Play(pilot);

@@ -11,7 +11,6 @@
 #include "app/Automation.h"
 #include "engine/core/World.h"
 #include "game/core/Modes.h"
-#include "support/HeadlessGame.h"
 
 namespace game {
 class loaderstonecounter;
@@ -91,24 +90,6 @@ std::unique_ptr<Strategy> MakeLoaderStrategy(std::string stoneTag, LoaderBays ba
 /// The settings key counting the completed levels of the level's mode; empty where the mode keeps
 /// no progress (the steering loader and excavator).
 std::string LevelsPlayedKey(const Level& level);
-
-/// The game started headless in a scene as the menu starts it: `menu` writes what the menu writes
-/// before the scene loads. Every run of the autopilot starts here.
-class Session {
-public:
-    Session(std::string_view scene, Level level, const std::function<void(app::Automation&)>& menu);
-    bool started() const { return error_.empty(); }
-    /// Why the game did not start, naming the level.
-    const std::string& error() const { return error_; }
-    Pilot& pilot() { return *pilot_; }
-    app::Automation& driver() { return *driver_; }
-
-private:
-    engine::testing::HeadlessGame game_;
-    std::unique_ptr<app::Automation> driver_;
-    std::unique_ptr<Pilot> pilot_;
-    std::string error_;
-};
 
 /// What the menu writes when the player launches a gameplay-scene level, having finished the
 /// levels before it.

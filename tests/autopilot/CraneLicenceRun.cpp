@@ -11,7 +11,8 @@
 #include <string>
 
 #include "autopilot/Autopilot.h"
-#include "autopilot/CraneGeometry.h"
+#include "autopilot/CraneOperator.h"
+#include "autopilot/LessonRun.h"
 #include "engine/Script.h"
 #include "game/core/Keys.h"
 #include "game/drivingschool/HitCounter.h"
@@ -27,7 +28,6 @@ using namespace engine;
 constexpr int kLicenceMode = 13;
 constexpr const char* kButtons = "/Canvas/Controls/Buttons/";
 constexpr const char* kHints = "/Canvas/Controls/Buttons/Hints/";
-constexpr float kWorkingAngle = 35;  // boom angle the crane reaches out at, degrees
 
 using namespace crane;
 
@@ -42,9 +42,7 @@ public:
                      [&] { return p_.Find(root) && !p_.Active("/Canvas/LoadingScreen"); }))
             return false;
         crane_ = p_.world().FindObjectOfType<game::MobileCraneController>();
-        rope_ = crane_ ? crane_->coilScript.get() : nullptr;
-        if (!crane_ || !rope_ || !crane_->body || !crane_->arm1 || !crane_->hook)
-            return p_.Stuck("the crane");
+        if (!op_.Bind(crane_)) return p_.Stuck("the crane");
         auto* counter = crane_->GetComponent<game::HitCounter>();
         if (!counter || !counter->Enabled) return p_.Stuck("the crane's hit counter");
         const int allowance = counter->Hits;
@@ -69,18 +67,15 @@ public:
 private:
     Pilot& p_;
     game::MobileCraneController* crane_ = nullptr;
-    game::RopeControllerSimple* rope_ = nullptr;
+
+    // "BodyRight" (slew right) turns the crane clockwise seen from above.
+    CraneOperator op_{p_, {kButtons, "BodyRight", "BodyLeft", 20}};
 
     bool Hold(const std::string& button, const std::string& step, float seconds,
               const std::function<bool()>& done) {
-        if (done()) return true;
-        const std::string path = kButtons + button;
-        p_.Now(step);
-        if (!p_.Check(p_.driver().Press(path))) return false;
-        const bool ok = p_.Step(step, seconds, done);
-        p_.Check(p_.driver().Release(path));
-        return ok && !p_.failed();
+        return op_.Hold(button, step, seconds, done);
     }
+    bool Reach(const std::string& job, Vector3 point) { return op_.Reach(job, point); }
 
     // Holds the button under the shown hint until the next hint shows, as the lesson asks.
     bool HoldUntilHint(const std::string& button, const std::string& hint, const std::string& step) {
@@ -120,97 +115,17 @@ private:
             if (!Hold("RopeDown", job + "set it down", 25, [&] { return Placed(place); })) return false;
         }
     }
-
-    Vector3 Centre() const { return crane_->body->transform()->position(); }
-    // Where the hook comes to rest: straight under the rope's tip, whatever its swing.
-    Vector3 HookAt() const { return rope_->whatTheRopeIsConnectedTo->position(); }
-    float Boom() const {
-        const float z = crane_->arm1->transform()->localEulerAngles().z;
-        return z > 180 ? z - 360 : z;
-    }
-
-    // Hook up, boom to its working angle, slew to the point's bearing, then out or in to its radius.
-    bool Reach(const std::string& job, Vector3 point) {
-        if (!Hold("RopeUp", job + ": hook up", 15, [&] { return rope_->ropeLength <= rope_->minRopeLength; }))
-            return false;
-        if (Boom() < kWorkingAngle - 1 &&
-            !Hold("BoomUp", job + ": boom up", 12, [&] { return Boom() >= kWorkingAngle; }))
-            return false;
-        if (Boom() > kWorkingAngle + 1 &&
-            !Hold("BoomDown", job + ": boom down", 12, [&] { return Boom() <= kWorkingAngle; }))
-            return false;
-        const auto bearingError = [&] {
-            return Wrap(Bearing(Centre(), point) - Bearing(Centre(), HookAt()));
-        };
-        if (const float e = bearingError(); std::fabs(e) > kBearingTolerance) {
-            // "BodyRight" (slew right) turns the crane clockwise seen from above.
-            const bool clockwise = e > 0;
-            if (!Hold(clockwise ? "BodyRight" : "BodyLeft", job + ": slew", 20, [&] {
-                    const float now = bearingError();
-                    return std::fabs(now) <= kBearingTolerance || (now > 0) != clockwise;
-                }))
-                return false;
-        }
-        const auto radiusError = [&] { return Radius(Centre(), point) - Radius(Centre(), HookAt()); };
-        if (radiusError() > kRadiusTolerance) {
-            if (!Hold("ArmForward", job + ": reach out", 12, [&] { return radiusError() <= 0.05f; }))
-                return false;
-        } else if (radiusError() < -kRadiusTolerance) {
-            if (!Hold("ArmBackward", job + ": draw in", 12, [&] { return radiusError() >= -0.05f; }))
-                return false;
-        }
-        if (radiusError() > kRadiusTolerance &&
-            !Hold("BoomDown", job + ": luff out", 12, [&] { return radiusError() <= 0.05f; }))
-            return false;
-        if (radiusError() < -kRadiusTolerance &&
-            !Hold("BoomUp", job + ": luff in", 12, [&] { return radiusError() >= -0.05f; }))
-            return false;
-        // As a player does, let the hook stop swinging before going on.
-        return p_.Step(job + ": let the hook settle", 15, [&] {
-            const Vector3 hook = crane_->hook->transform()->position();
-            return rope_->hookVelocity().magnitude() < 0.05f &&
-                   std::hypot(hook.x - HookAt().x, hook.z - HookAt().z) < 0.05f;
-        });
-    }
 };
 
-struct Result {
-    bool passed = false;
-    std::string message;
-    float gameSeconds = 0;
-};
-
-Result RunLesson(int lesson) {
-    Result out;
-    // What the menu writes when the player picks the lesson, with the lessons before it passed.
-    Session session("CraneLicenseMode", {kLicenceMode, lesson}, [&](app::Automation& d) {
-        d.SetPrefInt(game::keys::CraneLicenseLevel, lesson);
-        d.SetPrefInt(game::keys::CraneLicenseLevelPlayed, lesson - 1);
-    });
-    if (!session.started()) {
-        out.message = session.error();
-        return out;
-    }
-    Pilot& pilot = session.pilot();
-    LicenceRun run(pilot);
-    out.passed = run.Play();
-    out.gameSeconds = pilot.elapsed();
-    if (!out.passed) {
-        out.message = pilot.failed() ? pilot.failure() : "gave up";
-        return out;
-    }
-    if (const int played = PlayerPrefs::GetInt(game::keys::CraneLicenseLevelPlayed); played != lesson) {
-        out.passed = false;
-        out.message =
-            "CraneLicenseLevelPlayed is " + std::to_string(played) + ", expected " + std::to_string(lesson);
-    }
-    return out;
+LessonResult RunLicenceLesson(int lesson) {
+    return RunLesson(game::Mode::CraneLicence, kLicenceMode, lesson, lesson,
+                     [](Pilot& pilot, std::string&) { return LicenceRun(pilot).Play(); });
 }
 
 class CraneLicenceLesson : public ::testing::TestWithParam<int> {};
 
 TEST_P(CraneLicenceLesson, IsPassedWithTheCraneButtons) {
-    const Result r = RunLesson(GetParam());
+    const LessonResult r = RunLicenceLesson(GetParam());
     EXPECT_TRUE(r.passed) << r.message;
     std::printf("lesson %d: %.1f s of game time\n", GetParam(), static_cast<double>(r.gameSeconds));
 }

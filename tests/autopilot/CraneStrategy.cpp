@@ -8,7 +8,7 @@
 #include <string>
 
 #include "autopilot/Autopilot.h"
-#include "autopilot/CraneGeometry.h"
+#include "autopilot/CraneOperator.h"
 #include "engine/Script.h"
 #include "game/core/Keys.h"
 #include "game/level/GamanagerScript.h"
@@ -22,7 +22,6 @@ namespace {
 using namespace engine;
 
 constexpr const char* kButtons = "/Canvas/CraneCtrls/Buttons/";
-constexpr float kWorkingAngle = 35;  // boom angle the crane reaches out at, degrees
 
 using namespace crane;
 
@@ -37,11 +36,12 @@ public:
         crane_ = p.world().FindObjectOfType<game::MobileCraneController>();
         if (!l || !crane_) return p.Stuck("the crane and its level");
         rope_ = crane_->coilScript.get();
-        if (!rope_ || !crane_->hook || !crane_->body || !crane_->arm1 || !crane_->feet1)
-            return p.Stuck("the crane's parts");
+        op_ =
+            std::make_unique<CraneOperator>(p, CraneOperator::Layout{kButtons, "BodyRight", "BodyLeft", 12});
+        if (!op_->Bind(crane_) || !crane_->feet1) return p.Stuck("the crane's parts");
         p.Now("operate the crane");
         if (!p.Check(p.driver().Click("/Canvas/CraneCtrls/Operate", false))) return false;
-        lastFrame_ = Frame();
+        op_->MarkFrame();
         if (!p.Wait("operate the crane", 0.2f)) return false;
         if (!Hold("FeetDown", "lower the legs", 3,
                   [&] { return crane_->feet1->transform()->localPosition().y <= crane_->feetDownLimit; }))
@@ -78,80 +78,13 @@ private:
     game::MobileCraneController* crane_ = nullptr;
     game::RopeControllerSimple* rope_ = nullptr;
 
+    std::unique_ptr<CraneOperator> op_;
+
     bool Hold(const std::string& button, const std::string& step, float seconds,
               const std::function<bool()>& done) {
-        if (done()) return true;
-        const std::string path = kButtons + button;
-        p_->Now(step);
-        // AUTOPILOT_SCRIPT=1 writes the presses as a driver script, to watch a level in the window.
-        const bool script = std::getenv("AUTOPILOT_SCRIPT") != nullptr;
-        if (script) std::printf("frames %d\npress %s\n", Frame() - lastFrame_, path.c_str());
-        lastFrame_ = Frame();
-        if (!p_->Check(p_->driver().Press(path))) return false;
-        const bool ok = p_->Step(step, seconds, done);
-        if (script) std::printf("frames %d\nrelease %s\n", Frame() - lastFrame_, path.c_str());
-        lastFrame_ = Frame();
-        p_->Check(p_->driver().Release(path));
-        if (std::getenv("AUTOPILOT_TRACE"))
-            std::fprintf(stderr, "%s done at %.1f s\n", step.c_str(), static_cast<double>(p_->elapsed()));
-        return ok && !p_->failed();
+        return op_->Hold(button, step, seconds, done);
     }
-
-    int lastFrame_ = 0;
-    int Frame() const { return static_cast<int>(p_->world().time().frameCount); }
-
-    Vector3 Centre() const { return crane_->body->transform()->position(); }
-    // Where the hook comes to rest: straight under the rope's tip, whatever its swing.
-    Vector3 HookAt() const { return rope_->whatTheRopeIsConnectedTo->position(); }
-    float Boom() const {
-        const float z = crane_->arm1->transform()->localEulerAngles().z;
-        return z > 180 ? z - 360 : z;
-    }
-
-    // Hook up, boom to its working angle, slew to the point's bearing, then out or in to its radius.
-    bool Reach(const std::string& job, Vector3 point) {
-        if (!Hold("RopeUp", job + ": hook up", 15, [&] { return rope_->ropeLength <= rope_->minRopeLength; }))
-            return false;
-        if (Boom() < kWorkingAngle - 1 &&
-            !Hold("BoomUp", job + ": boom up", 12, [&] { return Boom() >= kWorkingAngle; }))
-            return false;
-        if (Boom() > kWorkingAngle + 1 &&
-            !Hold("BoomDown", job + ": boom down", 12, [&] { return Boom() <= kWorkingAngle; }))
-            return false;
-        const auto bearingError = [&] {
-            return Wrap(Bearing(Centre(), point) - Bearing(Centre(), HookAt()));
-        };
-        const float e = bearingError();
-        if (std::fabs(e) > kBearingTolerance) {
-            const bool right = e > 0;
-            if (!Hold(right ? "BodyRight" : "BodyLeft", job + ": slew", 12, [&] {
-                    const float now = bearingError();
-                    return std::fabs(now) <= kBearingTolerance || (now > 0) != right;
-                }))
-                return false;
-        }
-        const auto radiusError = [&] { return Radius(Centre(), point) - Radius(Centre(), HookAt()); };
-        if (radiusError() > kRadiusTolerance) {
-            if (!Hold("ArmForward", job + ": reach out", 12, [&] { return radiusError() <= 0.05f; }))
-                return false;
-        } else if (radiusError() < -kRadiusTolerance) {
-            if (!Hold("ArmBackward", job + ": draw in", 12, [&] { return radiusError() >= -0.05f; }))
-                return false;
-        }
-        // Short of the point with the boom drawn in, or beyond it fully out: luff for the rest.
-        if (radiusError() > kRadiusTolerance &&
-            !Hold("BoomDown", job + ": luff out", 12, [&] { return radiusError() <= 0.05f; }))
-            return false;
-        if (radiusError() < -kRadiusTolerance &&
-            !Hold("BoomUp", job + ": luff in", 12, [&] { return radiusError() >= -0.05f; }))
-            return false;
-        // As a player does, let the hook stop swinging before going on.
-        return p_->Step(job + ": let the hook settle", 15, [&] {
-            const Vector3 hook = crane_->hook->transform()->position();
-            return rope_->hookVelocity().magnitude() < 0.05f &&
-                   std::hypot(hook.x - HookAt().x, hook.z - HookAt().z) < 0.05f;
-        });
-    }
+    bool Reach(const std::string& job, Vector3 point) { return op_->Reach(job, point); }
 };
 
 const bool kRegistered = RegisterStrategy(5, [] { return std::make_unique<CraneStrategy>(); });

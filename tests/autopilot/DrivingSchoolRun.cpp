@@ -11,6 +11,7 @@
 
 #include "autopilot/Autopilot.h"
 #include "autopilot/Driving.h"
+#include "autopilot/LessonRun.h"
 #include "engine/Script.h"
 #include "game/core/Keys.h"
 #include "game/drivingschool/DrivingLevels.h"
@@ -110,47 +111,16 @@ bool PlayLesson(Pilot& p, std::string& note) {
     });
 }
 
-struct Result {
-    bool passed = false;
-    std::string message;
-    float gameSeconds = 0;
-};
-
-Result RunLesson(int lesson) {
-    Result out;
-    // What the menu writes when the player picks the lesson, with the lessons before it passed.
-    Session session("mode10DrivingSchool", {kSchoolMode, lesson}, [&](app::Automation& d) {
-        d.SetPrefInt(game::keys::DrivingLevel, lesson);
-        d.SetPrefInt(game::keys::DrivingLevelPlayed, lesson - 1);
-    });
-    if (!session.started()) {
-        out.message = session.error();
-        return out;
-    }
-    Pilot& pilot = session.pilot();
-    std::string note;
-    out.passed = PlayLesson(pilot, note);
-    out.gameSeconds = pilot.elapsed();
-    if (!out.passed) {
-        out.message = pilot.failed() ? pilot.failure() : "gave up";
-        return out;
-    }
-    const int unlocked = PlayerPrefs::GetInt(game::keys::DrivingLevelPlayed);
+LessonResult RunSchoolLesson(int lesson) {
+    // The last lesson unlocks nothing: its progress stays one short of it.
     const int expected = lesson <= 6 ? lesson : lesson - 1;
-    if (unlocked != expected) {
-        out.passed = false;
-        out.message =
-            "DrivingLevelPlayed is " + std::to_string(unlocked) + ", expected " + std::to_string(expected);
-        return out;
-    }
-    out.message = note;
-    return out;
+    return RunLesson(game::Mode::DrivingSchool, kSchoolMode, lesson, expected, PlayLesson);
 }
 
 class DrivingSchoolLesson : public ::testing::TestWithParam<int> {};
 
 TEST_P(DrivingSchoolLesson, IsPassedWithTheDriveKeysAndForkJoystick) {
-    const Result r = RunLesson(GetParam());
+    const LessonResult r = RunSchoolLesson(GetParam());
     EXPECT_TRUE(r.passed) << r.message;
     std::printf("lesson %d: %.1f s of game time %s\n", GetParam(), static_cast<double>(r.gameSeconds),
                 r.message.c_str());

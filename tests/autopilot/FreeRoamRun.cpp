@@ -8,6 +8,7 @@
 
 #include "autopilot/Autopilot.h"
 #include "autopilot/Driving.h"
+#include "autopilot/Session.h"
 #include "engine/Script.h"
 #include "game/core/Keys.h"
 #include "game/core/Modes.h"
@@ -102,7 +103,8 @@ bool PlayFirstVisit(Pilot& p) {
     app::Automation& d = p.driver();
     const std::string tut = "/Canvas/FreeRoamOffers/FreeRoamTutorial";
     if (!p.Step("the tour ends in the tutorial", 12, [&] { return p.Active(tut + "/Step1"); })) return false;
-    if (PlayerPrefs::GetInt(game::keys::FirstTimePlaying) != 1) return p.Stuck("the tutorial is not stored as seen");
+    if (PlayerPrefs::GetInt(game::keys::FirstTimePlaying) != 1)
+        return p.Stuck("the tutorial is not stored as seen");
     p.Now("pause and resume over the tutorial");
     if (!p.Check(d.Click("/Canvas/HUD/PauseBtn", false))) return false;
     if (!p.Step("paused", 1, [&] { return p.Active("/Canvas/PausePanelFreeRoam"); })) return false;
@@ -115,28 +117,30 @@ bool PlayFirstVisit(Pilot& p) {
     p.Now("open the map as the tutorial says");
     if (!p.Check(d.Click("/Canvas/HUD/map", false))) return false;
     if (!p.Step("the map and its tip", 1, [&] {
-            return p.Active("/Canvas/HUD/MapPanel") && p.Active("/Canvas/FreeRoamOffers/MapTip") && !p.Active(tut);
+            return p.Active("/Canvas/HUD/MapPanel") && p.Active("/Canvas/FreeRoamOffers/MapTip") &&
+                   !p.Active(tut);
         }))
         return false;
     if (!p.Check(d.Click("/Canvas/FreeRoamOffers/MapTip/Close", false)) ||
         !p.Check(d.Click("/Canvas/HUD/MapPanel/Close", false)))
         return false;
-    return PlayerPrefs::GetInt(game::keys::FirstTimePlaying) == 2 || p.Stuck("the first map tap is not stored");
+    return PlayerPrefs::GetInt(game::keys::FirstTimePlaying) == 2 ||
+           p.Stuck("the first map tap is not stored");
 }
 
 Result RunMission(const Mission& m, bool firstVisit = false) {
     Result out;
+    Session session("Gameplay");
     // What the menu writes when the player opens free roam, after the first visit's tour.
-    Session session("Gameplay", {kFreeRoamMode, 1}, [&](app::Automation& d) {
-        d.SetPrefInt(game::keys::FreeRoamMode, 1);
-        d.SetPrefInt(game::keys::QuailitySetting, 4);
-        if (!firstVisit) d.SetPrefInt(game::keys::FirstTimePlaying, 2);
-    });
-    if (!session.started()) {
-        out.message = session.error();
+    if (!session.Start({kFreeRoamMode, 1}, [&](app::Automation& driver) {
+            driver.SetPrefInt(game::keys::FreeRoamMode, 1);
+            driver.SetPrefInt(game::keys::QuailitySetting, 4);
+            if (!firstVisit) driver.SetPrefInt(game::keys::FirstTimePlaying, 2);
+        })) {
+        out.message = session.error;
         return out;
     }
-    Pilot& pilot = session.pilot();
+    Pilot& pilot = *session.pilot;
     out.passed = (!firstVisit || PlayFirstVisit(pilot)) && PlayMission(pilot, m);
     if (!out.passed) {
         out.message = pilot.failed() ? pilot.failure() : "gave up";
@@ -179,25 +183,15 @@ TEST(FreeRoamFirstVisit, TeachesThenReachesAMission) {
 }
 
 // Free roam started after the first visit, the person in the parked truck with its engine running.
-struct Roam {
-    std::unique_ptr<Session> session;
-    Pilot* pilot = nullptr;
-    app::Automation* driver = nullptr;
-    std::string error;
+struct Roam : Session {
+    Roam() : Session("Gameplay") {}
 
     bool Start() {
-        session = std::make_unique<Session>("Gameplay", Level{kFreeRoamMode, 1}, [](app::Automation& d) {
-            d.SetPrefInt(game::keys::FreeRoamMode, 1);
-            d.SetPrefInt(game::keys::QuailitySetting, 4);
-            d.SetPrefInt(game::keys::FirstTimePlaying, 2);
+        return Session::Start({kFreeRoamMode, 1}, [](app::Automation& driver) {
+            driver.SetPrefInt(game::keys::FreeRoamMode, 1);
+            driver.SetPrefInt(game::keys::QuailitySetting, 4);
+            driver.SetPrefInt(game::keys::FirstTimePlaying, 2);
         });
-        if (!session->started()) {
-            error = session->error();
-            return false;
-        }
-        pilot = &session->pilot();
-        driver = &session->driver();
-        return true;
     }
     GameObject* Person() { return pilot->Find("/FreeRoamWorld/ThirdPlayer/Player"); }
     bool GetIn() {
@@ -213,7 +207,8 @@ struct Roam {
         p.Now("get in");
         Driving drive(p);
         if (!p.Check(driver->Click("/Canvas/HUD/EnterVehicleButton", false))) return false;
-        if (!p.Step("the truck is there", 2, [&] { return drive.Vehicle() && p.Active("/Canvas/HUD/EngineBtn"); }))
+        if (!p.Step("the truck is there", 2,
+                    [&] { return drive.Vehicle() && p.Active("/Canvas/HUD/EngineBtn"); }))
             return false;
         return p.Check(driver->Click("/Canvas/HUD/EngineBtn", false)) && drive.Pause(1.0f);
     }
@@ -239,8 +234,8 @@ TEST(FreeRoamExits, TheTenthExitStillStandsThePersonOnTheGroundBesideTheTruck) {
     Driving drive(p);
     drive.SetCruise(7.0f);
     // Ten stops over the world, each reached along its own heading.
-    const Vector3 stops[] = {{2, 0, 30},   {20, 0, 40},   {-20, 0, 30},  {-40, 0, 10}, {10, 0, -20},
-                             {40, 0, -10}, {60, 0, 30},   {30, 0, 70},   {-30, 0, 50}, {0, 0, 20}};
+    const Vector3 stops[] = {{2, 0, 30},   {20, 0, 40}, {-20, 0, 30}, {-40, 0, 10}, {10, 0, -20},
+                             {40, 0, -10}, {60, 0, 30}, {30, 0, 70},  {-30, 0, 50}, {0, 0, 20}};
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(::testing::Message() << "exit " << i + 1);
         p.Now("drive to stop " + std::to_string(i + 1));
@@ -278,21 +273,25 @@ TEST(FreeRoamTraffic, CarsStopAndHonkForTheTruckParkedAcrossTheRoadAndNeverShove
     Transform* truck = drive.Vehicle();
     ASSERT_TRUE(truck);
     const Vector3 parkedAt = truck->position();
-    ASSERT_TRUE(p.Step("a car stops for the truck", 40, [&] {
-        for (game::AIMovement* car : engine::FindObjectsOfType<game::AIMovement>()) {
-            Vector3 gap = car->transform()->position() - truck->position();
-            gap.y = 0;
-            if (car->hitplayer && car->speed == 0 && gap.magnitude() < 12) return true;
-        }
-        return false;
-    })) << p.failure() << [&] {
-        std::string out = " truck at " + std::to_string(truck->position().x) + "," + std::to_string(truck->position().z);
-        for (game::AIMovement* car : engine::FindObjectsOfType<game::AIMovement>(true))
-            out += "; " + car->gameObject()->name() + " " + std::to_string(car->transform()->position().x) + "," +
-                   std::to_string(car->transform()->position().z) + (car->isActiveAndEnabled() ? " on" : " off") +
-                   " v" + std::to_string(car->speed);
-        return out;
-    }();
+    ASSERT_TRUE(p.Step("a car stops for the truck", 40,
+                       [&] {
+                           for (game::AIMovement* car : engine::FindObjectsOfType<game::AIMovement>()) {
+                               Vector3 gap = car->transform()->position() - truck->position();
+                               gap.y = 0;
+                               if (car->hitplayer && car->speed == 0 && gap.magnitude() < 12) return true;
+                           }
+                           return false;
+                       }))
+        << p.failure() << [&] {
+               std::string out = " truck at " + std::to_string(truck->position().x) + "," +
+                                 std::to_string(truck->position().z);
+               for (game::AIMovement* car : engine::FindObjectsOfType<game::AIMovement>(true))
+                   out += "; " + car->gameObject()->name() + " " +
+                          std::to_string(car->transform()->position().x) + "," +
+                          std::to_string(car->transform()->position().z) +
+                          (car->isActiveAndEnabled() ? " on" : " off") + " v" + std::to_string(car->speed);
+               return out;
+           }();
     ASSERT_TRUE(drive.Pause(15)) << p.failure();
     Vector3 moved = truck->position() - parkedAt;
     moved.y = 0;

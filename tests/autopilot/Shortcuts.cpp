@@ -1,4 +1,5 @@
 #include "autopilot/Shortcuts.h"
+#include "autopilot/Session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -247,13 +248,13 @@ const char* ShortcutName(Shortcut s) {
 
 ShortcutResult TryShortcut(Level level, Shortcut s) {
     ShortcutResult out;
-    Session session("Gameplay", level, [&](app::Automation& d) { WriteLevelLaunch(d, level); });
-    if (!session.started()) {
+    Session session("Gameplay");
+    if (!session.Start(level, [&](app::Automation& d) { WriteLevelLaunch(d, level); })) {
         out.applies = false;
-        out.message = session.error();
+        out.message = level.Name() + ": " + session.error;
         return out;
     }
-    Pilot& p = session.pilot();
+    Pilot& p = *session.pilot;
     const Progress before = ReadProgress(level);
     std::string error;
     const float countdown = SceneCountdown(level.modeNumber, level.level, error);

@@ -9,6 +9,7 @@
 
 #include "autopilot/Countdowns.h"
 #include "autopilot/Shortcuts.h"
+#include "autopilot/Session.h"
 
 namespace autopilot {
 namespace {
@@ -58,14 +59,15 @@ INSTANTIATE_TEST_SUITE_P(Shortcuts, ShortcutTable, ::testing::ValuesIn(Cases()),
 // sees nothing at the start of a level and sees it once the level's own strategy has done the job.
 TEST(ShortcutCheck, SeesALevelFinishedByItsJob) {
     const Level level{4, 3};
-    Session session("Gameplay", level, [&](app::Automation& d) { WriteLevelLaunch(d, level); });
-    ASSERT_TRUE(session.started()) << session.error();
+    Session session("Gameplay");
+    ASSERT_TRUE(session.Start(level, [&](app::Automation& d) { WriteLevelLaunch(d, level); })) << session.error;
+    Pilot& pilot = *session.pilot;
     const Progress before = ReadProgress(level);
-    EXPECT_EQ(CompletionSign(session.pilot(), before), "");
+    EXPECT_EQ(CompletionSign(pilot, before), "");
     std::unique_ptr<Strategy> strategy = StrategyFor(level.modeNumber);
     ASSERT_NE(strategy, nullptr);
-    ASSERT_TRUE(strategy->Play(session.pilot())) << session.pilot().failure();
-    EXPECT_NE(CompletionSign(session.pilot(), before), "");
+    ASSERT_TRUE(strategy->Play(pilot)) << pilot.failure();
+    EXPECT_NE(CompletionSign(pilot, before), "");
 }
 
 }  // namespace

@@ -133,6 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"MissingTarget", Where::Cover, "click\n", 1, "usage: click PATH | click \"LABEL\"",
              "unknown command"},
         Case{"MissingWhat", Where::Cover, "dump\n", 1, "usage: dump prefs", "unknown command"},
+        Case{"ExpectActiveSaysWhatItFound", Where::Cover, "expect active /Canvas/Label false\n", 1,
+             "found true (it and every parent are active)"},
+        Case{"CrAndCrlfEndLines", Where::Cover, "frames 1\rexpect pref absent npa\r\nframes 1\n", 0,
+             "passed (3 lines)"},
+        Case{"LongLine", Where::Cover, "frames 1\n# " + std::string(70000, 'x') + "\n", 1,
+             "case.script:2: # xxx", std::string(1000, 'x')},
         Case{"ByteOrderMark", Where::Cover,
              "\xEF\xBB\xBF"
              "frames 1\n",
@@ -222,6 +228,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TypeNothing", Where::Cover, "type\n", 1, "usage: type \"TEXT\""},
         Case{"ExpectQuitWhileRunning", Where::Cover, "expect quit\n", 1, "it is still running"}),
     CaseName);
+
+TEST(DriverScript, AnEndlessFileIsRefusedAtItsSizeLimit) {
+    TestDir dir;
+    e2e::RunResult r = e2e::RunGame("--prefs " + (dir.path() / "p.sqlite").string() + " --script /dev/zero");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("/dev/zero: the script is larger than 16 MB"), std::string::npos) << r.output;
+}
 
 TEST(DriverScript, AFolderIsNotAScript) {
     TestDir dir;

@@ -89,6 +89,7 @@ TEST(CommandLine, RefusesWhatItCannotDo) {
         {{"--device-memory", "0"}, "--device-memory expects a size in MB from 1 to"},
         {{"--device-memory", "99999999"}, "got 99999999"},
         {{"--device-memory", "99999999999"}, "--device-memory expects a whole number"},
+        {{"--headless", "--prefs", ""}, "--prefs expects a file path, got an empty one"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -144,6 +145,44 @@ TEST(HeadlessRun, AnEndlessRunIsPacedAndStopsCleanlyOnSigterm) {
     for (const auto& entry : fs::directory_iterator(dir.path()))
         EXPECT_THAT(entry.path().filename().string(), ::testing::Not(HasSubstr("corrupt")));
     EXPECT_NO_THROW(engine::SqlitePrefsStore::Open(prefs));
+}
+
+// A script or a frame count ends as cleanly as an endless run, on each of the stop signals; a second
+// signal while the store is checkpointed changes nothing.
+TEST(HeadlessRun, ScriptAndFrameRunsStopCleanlyOnEachSignal) {
+    struct Case {
+        const char* run;
+        int signal;
+        const char* name;
+    };
+    for (const Case c : {Case{"script", SIGINT, "SIGINT"}, Case{"frames", SIGTERM, "SIGTERM"},
+                         Case{"script", SIGHUP, "SIGHUP"}}) {
+        SCOPED_TRACE(std::string(c.run) + " " + c.name);
+        TestDir dir;
+        const fs::path prefs = dir / "prefs.sqlite";
+        const fs::path script = dir / "long.script";
+        std::ofstream(script) << "set pref int npa 0\nwait 3600\n";
+        std::vector<std::string> args = {"--headless", "--prefs", prefs.string(), "--log-level", "warn"};
+        if (std::string(c.run) == "script") {
+            args.insert(args.end(), {"--script", script.string()});
+        } else {
+            args.insert(args.end(), {"--frames", "100000000"});
+        }
+        GameRun r = RunGame(args, {"XDG_DATA_HOME=" + dir.path().string()}, dir / "log", [&](pid_t pid) {
+            for (int i = 0; i < 200 && !fs::exists(prefs); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            ::kill(pid, c.signal);
+            ::kill(pid, c.signal);
+        });
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_THAT(r.output, HasSubstr(std::string("stopped by ") + c.name + "; settings saved"));
+        EXPECT_FALSE(fs::exists(prefs.string() + "-wal") && fs::file_size(prefs.string() + "-wal") > 0);
+        if (std::string(c.run) == "script") {
+            EXPECT_THAT(r.output, HasSubstr("the rest of the script did not run"));
+            EXPECT_EQ(engine::SqlitePrefsStore::Open(prefs)->getInt("npa"), 0);
+        }
+    }
 }
 
 TEST(HeadlessRun, ContentErrorsArePrintedOnce) {

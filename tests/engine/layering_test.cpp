@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -27,6 +28,25 @@ Backend BackendOf(const std::string& target) {
     if (std::regex_search(target, window)) return Backend::Window;
     if (std::regex_search(target, bullet)) return Backend::Bullet;
     return Backend::None;
+}
+
+// The engine's own floors, lowest first: a folder includes only the folders below it (and itself);
+// the headers directly under engine/ (the script header) stand on top.
+const std::vector<std::string> kEngineFloors = {"time", "core",  "prefs", "scene",    "render", "physics",
+                                                "anim", "audio", "ui",    "services", "kits",   "vehicle"};
+
+/// The folder right under engine/ ("" for engine/ itself), or nothing outside the engine.
+std::optional<std::string> EngineFolder(const std::string& path) {
+    if (path.rfind("engine/", 0) != 0) return std::nullopt;
+    const std::string rest = path.substr(7);
+    const size_t slash = rest.find('/');
+    return slash == std::string::npos ? std::string() : rest.substr(0, slash);
+}
+
+int FloorOf(const std::string& folder) {
+    for (size_t i = 0; i < kEngineFloors.size(); ++i)
+        if (kEngineFloors[i] == folder) return static_cast<int>(i);
+    return -1;
 }
 
 bool Under(const std::string& path, const char* dir) {
@@ -80,6 +100,18 @@ std::vector<std::string> Violations(const std::vector<Include>& includes) {
                 report(inc,
                        "this header includes Bullet, which makes every includer see Bullet types; include "
                        "it from .cpp files only and keep Bullet types out of public headers");
+        }
+        if (const auto from = EngineFolder(inc.file), to = EngineFolder(inc.target);
+            from && to && !from->empty() && *from != *to) {
+            const int below = FloorOf(*from), above = FloorOf(to->empty() ? *from : *to);
+            if (below < 0)
+                report(inc, "engine/" + *from + " has no floor yet; give it its place in kEngineFloors");
+            else if (to->empty() || above < 0 || above > below)
+                report(inc,
+                       "engine/" + *from + " stands below engine/" + *to +
+                           " (the floors run time, core, prefs, scene, render, physics, anim, audio, ui, "
+                           "services, kits, vehicle); move the shared piece down or let the upper "
+                           "folder hook in");
         }
         if (Under(inc.file, "game/")) {
             if (Under(inc.target, "app/"))
@@ -150,6 +182,18 @@ TEST(LayeringTest, EachRuleCatchesItsCase) {
         {{"game/menu/MenuScript.cpp", 1, "engine/Script.h"}, false},
         {{"app/window/Window.cpp", 1, "SDL2/SDL.h"}, false},
         {{"engine/core/World.cpp", 1, "spdlog/spdlog.h"}, false},
+        // The engine's floors.
+        {{"engine/core/World.cpp", 1, "engine/prefs/PlayerPrefs.h"}, true},
+        {{"engine/core/World.cpp", 1, "engine/services/Services.h"}, true},
+        {{"engine/time/Time.cpp", 1, "engine/core/World.h"}, true},
+        {{"engine/render/RenderFrameBuilder.cpp", 1, "engine/physics/Collider.h"}, true},
+        {{"engine/scene/Assets.cpp", 1, "engine/render/Texture.h"}, true},
+        {{"engine/core/World.h", 1, "engine/Script.h"}, true},
+        {{"engine/newfolder/Thing.cpp", 1, "engine/core/World.h"}, true},
+        {{"engine/core/World.h", 1, "engine/time/Scheduler.h"}, false},
+        {{"engine/physics/ColliderWire.cpp", 1, "engine/render/RenderFrameBuilder.h"}, false},
+        {{"engine/vehicle/VehicleController.cpp", 1, "engine/physics/Rigidbody.h"}, false},
+        {{"engine/Script.h", 1, "engine/vehicle/VehicleController.h"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.include.file + " -> " + c.include.target);

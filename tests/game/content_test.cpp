@@ -12,7 +12,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "game/core/Modes.h"
 #include "game/core/Tags.h"
+#include "game/vehicles/digging/holesobjmanger.h"
 
 namespace game {
 namespace {
@@ -105,6 +107,14 @@ std::vector<NameUse> ScanGameSource(const std::string& text, const std::string& 
          ++it)
         classes.push_back((*it)[1]);
     std::vector<NameUse> out;
+    // A call by method name on another script: some reflected class must have the method.
+    static const std::regex byName(R"re(\b(CallIfPresent)\s*\([^;"]*?,\s*"([^"]*)")re");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), byName); it != std::sregex_iterator();
+         ++it) {
+        const auto& m = *it;
+        const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + m.position(1), '\n'));
+        out.push_back({file, line, m[1], m[2], false});
+    }
     for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
         const auto& m = *it;
         const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + m.position(2), '\n'));
@@ -165,18 +175,34 @@ void SplashScript::Start() {
     other->Invoke("PrivacyDecision", 1);
     if (go->CompareTag("Player")) {}
     Invoke(&SplashScript::loadmenu, 1);
+    CallIfPresent(manager.get(), "HideBanner", {}, "banner");
+    CallIfPresent(manager.get(), "HideBaner");
 })src",
                                      "game/core/SplashScript.cpp", classes);
-    ASSERT_EQ(uses.size(), 5u);
+    ASSERT_EQ(uses.size(), 7u);
     EXPECT_EQ(classes, std::vector<std::string>{"SplashScript"});
-    const bool expectedBroken[] = {false, true, true, false, true};
+    // The by-name calls on other scripts come first.
+    const bool expectedBroken[] = {false, true, false, true, true, false, true};
     for (size_t i = 0; i < uses.size(); ++i) {
         SCOPED_TRACE(uses[i].call + " " + uses[i].name);
         EXPECT_EQ(!CheckUse(uses[i], classes).empty(), expectedBroken[i]) << CheckUse(uses[i], classes);
     }
-    EXPECT_NE(CheckUse(uses[1], classes).find("game/core/SplashScript.cpp:4: Invoke(\"lodmenu\")"),
+    EXPECT_NE(CheckUse(uses[3], classes).find("game/core/SplashScript.cpp:4: Invoke(\"lodmenu\")"),
               std::string::npos)
-        << CheckUse(uses[1], classes);
+        << CheckUse(uses[3], classes);
+}
+
+// The mode table names the hole manager's layout calls; each must be one of its methods.
+TEST(ContentTest, TheModeTablesHoleLayoutsAreMethodsOfTheHoleManager) {
+    const TypeInfo& holes = holesobjmanger::StaticType();
+    for (const ModeInfo& mode : Modes()) {
+        if (mode.holeLayouts.empty()) continue;
+        for (const HoleLayout& h : mode.holeLayouts)
+            EXPECT_NE(holes.FindMethod(h.layout), nullptr)
+                << mode.name << " level " << h.level << ": " << h.layout;
+        EXPECT_NE(holes.FindMethod(HoleLayoutOf(mode, 999)), nullptr)
+            << mode.name << ": the layout without holes";
+    }
 }
 
 }  // namespace

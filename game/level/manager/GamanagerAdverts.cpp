@@ -1,10 +1,12 @@
 // Banners and the interstitial break between a level and the next scene.
 #include "game/level/GamanagerScript.h"
 
+#include "game/ads/AdsCallerManager.h"
+#include "game/ads/RectangleBannerAd_aa.h"
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Modes.h"
 #include "game/core/Scenes.h"
-#include "game/level/LateBound.h"
 
 namespace game {
 
@@ -12,21 +14,21 @@ using namespace engine;
 namespace k = keys;
 
 void GamanagerScript::FindAdverts() {
-    if (!AdcallScript) AdcallScript = FindLiveByClass("AdsCallerManager");
-    if (!Rectbanrscript) Rectbanrscript = FindLiveByClass("RectangleBannerAd_aa");
+    if (!AdcallScript) AdcallScript = FindLive<AdsCallerManager>();
+    if (!Rectbanrscript) Rectbanrscript = FindLive<RectangleBannerAd_aa>();
 }
 
 void GamanagerScript::HideBothbanners() {
     FindAdverts();
-    CallIfPresent(AdcallScript.get(), "HideBanner", {}, "banner");
-    CallIfPresent(Rectbanrscript.get(), "HideBanner", {}, "rectangle banner");
+    CallOn(AdcallScript.get(), &AdsCallerManager::HideBanner, "banner");
+    CallOn(Rectbanrscript.get(), &RectangleBannerAd_aa::HideBanner, "rectangle banner");
 }
 
 void GamanagerScript::ShowBothbanners() {
     if (PlayerPrefs::GetInt(k::QuailitySetting) == 1) return;
     FindAdverts();
-    CallIfPresent(AdcallScript.get(), "ShowBanner", {}, "banner");
-    CallIfPresent(Rectbanrscript.get(), "ShowBanner", {}, "rectangle banner");
+    CallOn(AdcallScript.get(), &AdsCallerManager::ShowBanner, "banner");
+    CallOn(Rectbanrscript.get(), &RectangleBannerAd_aa::ShowBanner, "rectangle banner");
 }
 
 void GamanagerScript::InternetReachable() {
@@ -46,8 +48,8 @@ void GamanagerScript::ShowInterstitial(int code) {
 Coroutine GamanagerScript::AdBreak(int code) {
     co_await WaitForSeconds(1);
     Hide(adPanel);
-    if (!AdcallScript) AdcallScript = FindLiveByClass("AdsCallerManager");
-    CallIfPresent(AdcallScript.get(), "LevelCompleteAdCall", {}, "interstitial");
+    if (!AdcallScript) AdcallScript = FindLive<AdsCallerManager>();
+    CallOn(AdcallScript.get(), &AdsCallerManager::LevelCompleteAdCall, "interstitial");
     FinishTheRemainingFunctionAfterInterstitial(code);
 }
 

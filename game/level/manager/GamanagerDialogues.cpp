@@ -2,9 +2,9 @@
 #include "game/level/GamanagerScript.h"
 
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Modes.h"
 #include "game/core/Scenes.h"
-#include "game/level/LateBound.h"
 
 namespace game {
 
@@ -144,7 +144,7 @@ void GamanagerScript::Showname() {
     SetText(ShowName, PlayerPrefs::GetString(k::UserName));
 }
 
-void GamanagerScript::SkipBtn() {
+void GamanagerScript::PlayAsGuest() {
     PlayerPrefs::SetString(k::UserName, "Guest");
     if (LevelDialogue.empty() || !LevelDialogue[0]) return;
     Show(LevelDialogue[0]->DialogueBoxBoss);

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Modes.h"
 #include "game/core/Scenes.h"
-#include "game/level/LateBound.h"
 
 namespace game {
 
@@ -25,7 +25,7 @@ void GamanagerScript::Update() {
     if (StartLoading) {
         if (loadingnumber < 98) {
             loadingnumber += std::nearbyint(dt * 120);
-            SetText(loadingText, Format("{0}", static_cast<int>(loadingnumber)) + "%");
+            SetText(loadingText, Format("{0}", Mathf::ToInt(loadingnumber)) + "%");
             if (Image* img = LoadingImg.get()) img->SetFillAmount(img->fillAmount + dt * 0.02f * 60);
         } else {
             StartLoading = false;
@@ -38,7 +38,8 @@ void GamanagerScript::Update() {
         } else {
             Failed_call();
         }
-        const int whole = l ? static_cast<int>(std::trunc(std::max(l->CarBustedtimer, 0.0f))) : 0;
+        // A level's timer comes from content: a huge one shows as the longest, not as garbage.
+        const int whole = l ? Mathf::ToInt(std::max(l->CarBustedtimer, 0.0f)) : 0;
         minutes = whole / 60;
         seconds = whole % 60;
         SetText(TimeShow, Format("{0:00}:{1:00}", minutes, seconds));

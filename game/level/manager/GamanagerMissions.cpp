@@ -2,9 +2,9 @@
 #include "game/level/GamanagerScript.h"
 
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Modes.h"
 #include "game/core/Scenes.h"
-#include "game/level/LateBound.h"
 #include "game/roam/Level9.h"
 
 namespace game {

@@ -1,10 +1,11 @@
 // Level outcomes: complete and fail, progress and their events, and the scene changes after.
 #include "game/level/GamanagerScript.h"
 
+#include "game/ads/ShowReviewManager.h"
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Modes.h"
 #include "game/core/Scenes.h"
-#include "game/level/LateBound.h"
 
 namespace game {
 
@@ -35,8 +36,8 @@ void GamanagerScript::CompleteLoading() {
     const int lvl = levelselected;
     const ModeInfo* info = modeInfo();
     if (info && info->reviewCard && (lvl == 4 || lvl == 8 || lvl == 12 || lvl == 16)) {
-        if (!RM) RM = FindLiveByClass("ShowReviewManager");
-        CallIfPresent(RM.get(), "showReviewCard", {}, "review");
+        if (!RM) RM = FindLive<ShowReviewManager>();
+        CallOn(RM.get(), &ShowReviewManager::showReviewCard, "review");
     }
     if (info) {
         const ModeEvents& e = info->events;

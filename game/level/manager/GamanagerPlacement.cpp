@@ -3,9 +3,11 @@
 #include "game/level/GamanagerScript.h"
 
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Modes.h"
-#include "game/level/LateBound.h"
 #include "game/roam/Level9.h"
+#include "game/vehicles/crane/MobileCraneController.h"
+#include "game/vehicles/excavator/ExcavatoMobileButtons.h"
 
 namespace game {
 
@@ -23,8 +25,8 @@ void SetInstruction(const Ref<Text>& label, const levelData* l) {
 void GamanagerScript::SelectPlayer() {
     levelData* l = ls.get();
     auto bindExcavatorButtons = [this] {
-        if (!EMB) EMB = FindLiveByClass("ExcavatoMobileButtons");
-        CallIfPresent(EMB.get(), "assignExcController", {}, "excavator buttons");
+        if (!EMB) EMB = FindLive<ExcavatoMobileButtons>();
+        CallOn(EMB.get(), &ExcavatoMobileButtons::assignExcController, "excavator buttons");
     };
     const std::optional<Mode> current = mode();
     bool panelsByLevel = true;
@@ -81,7 +83,8 @@ GameObject* GamanagerScript::CreateVehicle(const GO& vehicleTemplate, Vector3 po
     PlayerRB = v ? v->GetComponent<Rigidbody>() : nullptr;
     if (Truckcontroller* tc = v ? v->GetComponentInChildren<Truckcontroller>(true) : nullptr)
         TruckCtrlScript = tc;
-    if (Behaviour* crane = FindInChildrenByClass(v, "MobileCraneController")) CraneScript = crane;
+    if (MobileCraneController* crane = v ? v->GetComponentInChildren<MobileCraneController>(true) : nullptr)
+        CraneScript = crane;
     return v;
 }
 
@@ -91,15 +94,85 @@ void GamanagerScript::HideDriveToolPanels() {
     Hide(loaderCtrls);
 }
 
-void GamanagerScript::ShowStonePacks(bool onlyWhenSet) {
+// The first stone pack always; the others by the device's memory. A pack the level lacks is a null
+// reference, skipped.
+void GamanagerScript::ShowStonePacks() {
     levelData* l = ls.get();
     if (!l) return;
-    (void)onlyWhenSet;  // a pack the level lacks is a null reference, skipped either way
     const int mb = SystemInfo::systemMemorySize();
     Show(l->StonePack1);
     SetActive(l->StonePack2, mb >= 1537);
     SetActive(l->StonePack3, mb > 2560);
 }
+
+// A level's vehicle placement: where the vehicle stands, and the steps the modes' placements share.
+struct GamanagerScript::Placement {
+    GamanagerScript& gm;
+    levelData* l;
+    std::optional<Mode> current;
+    bool CR;  ///< the level's ControlRequired
+    Vector3 at;
+    Quaternion turn;
+    Truckcontroller* tc = nullptr;  ///< the truck's, once truck() placed it
+
+    void create(const GO& t, bool autoStart) {
+        gm.CreateVehicle(t, at, turn);
+        if (autoStart) gm.AutoStart();
+    }
+    bool truck(bool autoStart) {
+        create(gm.Truck, autoStart);
+        gm.HideDriveToolPanels();
+        tc = gm.TruckCtrlScript.get();
+        return tc != nullptr;
+    }
+    void withPipeHidden(const GO& cargo) {
+        Show(cargo);
+        Hide(tc->trollypipe);
+    }
+    void excavatorPanels(bool showPanel) {
+        SetActive(gm.ExcavatorCtrls, showPanel);
+        Hide(gm.ForkliftCtrls);
+        Hide(gm.loaderCtrls);
+    }
+    void forkliftRow(bool autoStart) {
+        create(gm.forklift, autoStart);
+        Hide(gm.ExcavatorCtrls);
+        SetActive(gm.ForkliftCtrls, CR);
+        Hide(gm.loaderCtrls);
+    }
+    void loaderRow(bool autoStart) {
+        create(gm.loader, autoStart);
+        Hide(gm.ExcavatorCtrls);
+        Hide(gm.ForkliftCtrls);
+        SetActive(gm.loaderCtrls, CR);
+        Hide(gm.CraneCtrls);
+        gm.ShowStonePacks();
+    }
+    void craneRow(bool showPanel) {
+        create(gm.Crane, false);
+        gm.HideDriveToolPanels();
+        SetActive(gm.CraneCtrls, showPanel);
+        if (CR) gm.CraneCameraSetup();
+    }
+    void pipesOnly() {
+        Hide(tc->trollypipe);
+        Show(tc->pipes);
+        Hide(tc->Container);
+    }
+    void pipesAsE() {
+        if (l->containerbool) {
+            Show(tc->Container);
+            Hide(tc->pipes);
+        } else if (l->pipesbool) {
+            pipesOnly();
+        }
+    }
+    void trolleyStones() {
+        Hide(tc->stones);
+        Show(tc->trolley);
+        SetActive(tc->stones, l->fullstones);
+    }
+};
 
 void GamanagerScript::Playermanager() {
     if (PlayerPrefs::GetInt(k::RoamVehicle) == 1) {
@@ -125,240 +198,221 @@ void GamanagerScript::Playermanager() {
     }
     levelData* l = ls.get();
     if (!l) return;
-    const std::optional<Mode> current = mode();
-    const bool CR = l->ControlRequired;
     Transform* spawn = l->spawnPos.get();
-    const Vector3 at = spawn ? spawn->position() : Vector3();
-    const Quaternion turn = spawn ? spawn->rotation() : Quaternion::identity();
-    auto create = [&](const GO& t, bool autoStart) {
-        CreateVehicle(t, at, turn);
-        if (autoStart) AutoStart();
-    };
-    Truckcontroller* tc = nullptr;
-    auto truck = [&](bool autoStart) {
-        create(Truck, autoStart);
-        HideDriveToolPanels();
-        tc = TruckCtrlScript.get();
-        return tc != nullptr;
-    };
-    auto withPipeHidden = [&](const GO& cargo) {
-        Show(cargo);
-        Hide(tc->trollypipe);
-    };
-    auto excavatorPanels = [&](bool showPanel) {
-        SetActive(ExcavatorCtrls, showPanel);
-        Hide(ForkliftCtrls);
-        Hide(loaderCtrls);
-    };
-    auto forkliftRow = [&](bool autoStart) {
-        create(forklift, autoStart);
-        Hide(ExcavatorCtrls);
-        SetActive(ForkliftCtrls, CR);
-        Hide(loaderCtrls);
-    };
-    auto loaderRow = [&](bool autoStart) {
-        create(loader, autoStart);
-        Hide(ExcavatorCtrls);
-        Hide(ForkliftCtrls);
-        SetActive(loaderCtrls, CR);
-        Hide(CraneCtrls);
-        ShowStonePacks(false);
-    };
-    auto craneRow = [&](bool showPanel) {
-        create(Crane, false);
-        HideDriveToolPanels();
-        SetActive(CraneCtrls, showPanel);
-        if (CR) CraneCameraSetup();
-    };
-    auto pipesOnly = [&] {
-        Hide(tc->trollypipe);
-        Show(tc->pipes);
-        Hide(tc->Container);
-    };
-    auto pipesAsE = [&] {
-        if (l->containerbool) {
-            Show(tc->Container);
-            Hide(tc->pipes);
-        } else if (l->pipesbool) {
-            pipesOnly();
-        }
-    };
-    auto trolleyStones = [&] {
-        Hide(tc->stones);
-        Show(tc->trolley);
-        SetActive(tc->stones, l->fullstones);
-    };
-
-    if (current == Mode::AutoExcavator) {
-        if (l->Truck == 1) {
-            if (!truck(true)) return;
-            if (l->dummyecxcavator) {
-                withPipeHidden(tc->dummyexcvator);
-            } else if (l->craneTo_Load) {
-                withPipeHidden(tc->CraneToLoad);
-            } else if (l->trolley) {
-                Hide(tc->dummyexcvator);
-                Hide(tc->CraneToLoad);
-                Hide(tc->fullsand);
-                Show(tc->trolley);
-                SetActive(tc->fullsand, l->Fullsand);
-            }
-            if (levelselected == 2) Hide(tc->trollypipe);
-        } else if (l->Excavator == 1) {
-            create(Excavator, true);
-            excavatorPanels(CR && !l->dummyecxcavator);
-        }
-    } else if (current == Mode::ManualExcavator) {
-        if (l->Truck == 1) {
-            if (!truck(true)) return;
-            if (l->dummyecxcavator) {
-                Hide(tc->stones);
-                Hide(tc->trolley);
-                withPipeHidden(tc->dummyexcvator);
-            } else if (l->trolley) {
-                Hide(tc->dummyexcvator);
-                Hide(tc->stones);
-                Show(tc->trolley);
-                SetActive(tc->stones, l->fullstones);
-            }
-        } else if (l->ManualExcvtr == 1) {
-            create(Excavator, true);
-            excavatorPanels(CR && !l->dummyecxcavator);
-            ShowStonePacks(false);
-        }
-    } else if (current == Mode::Forklift) {
-        if (l->Truck == 1) {
-            if (!truck(true)) return;
-            if (l->forkliftbool)
-                Show(tc->forklift);
-            else if (l->cementpack)
-                withPipeHidden(tc->cementpack);
-            else if (l->constructionpacks)
-                Show(tc->constructionpacks);
-            else if (l->concretepack)
-                Show(tc->concretepack);
-            else if (l->palsterpack)
-                Show(tc->plasterpack);
-        } else if (l->Forklift == 1) {
-            forkliftRow(true);
-        }
-    } else if (current == Mode::Loader || current == Mode::SteerExcavator || current == Mode::SteerLoader) {
-        if (l->Truck == 1) {
-            if (!truck(true)) return;
-            if (l->trolley) trolleyStones();
-        } else if (current == Mode::SteerExcavator && l->ManualExcvtr == 1) {
-            create(Excavator, true);
-            excavatorPanels(CR && !l->dummyecxcavator);
-            ShowStonePacks(false);
-        } else if (current != Mode::SteerExcavator && l->loader == 1) {
-            loaderRow(true);
-        }
-    } else if (current == Mode::Crane) {
-        if (l->Truck == 1) {
-            if (!truck(true)) return;
-            Hide(CraneCtrls);
-            pipesAsE();
-        } else if (l->Crane == 1) {
-            craneRow(CR);
-        }
-    } else if (current == Mode::HouseConstruction) {
-        if (l->Truck == 1) {
-            if (!truck(false)) return;
-            if (l->dummyecxcavator)
-                withPipeHidden(tc->dummyexcvator);
-            else if (l->dummyloader)
-                withPipeHidden(tc->dummyloader);
-            else if (l->dummyroller)
-                withPipeHidden(tc->dummyroller);
-            else if (l->dummypaver)
-                withPipeHidden(tc->dummyRoadpaver);
-            else if (l->dummyroadpainter)
-                withPipeHidden(tc->dummyPainter);
-            else if (l->craneTo_Load)
-                withPipeHidden(tc->CraneToLoad);
-            else if (l->constructionpacks)
-                Show(tc->constructionpacks);
-            else if (l->trolley) {
-                Hide(tc->stones);
-                Show(tc->trolley);
-                SetActive(tc->fullsand, l->Fullsand);
-                SetActive(tc->stones, l->fullstones);
-            } else if (l->pipesbool)
-                pipesOnly();
-        } else if (l->Forklift == 1) {
-            forkliftRow(false);
-        } else if (l->loader == 1) {
-            loaderRow(false);
-        } else if (l->ManualExcvtr == 1) {
-            create(Excavator, false);
-            excavatorPanels(CR && !l->dummyecxcavator);
-            ShowStonePacks(false);
-        } else if (l->Excavator == 1) {
-            create(Excavator, false);
-            excavatorPanels(CR && !l->dummyecxcavator);
-        } else if (l->Crane == 1) {
-            craneRow(CR && levelselected != 6);
-        }
-    } else if (current == Mode::RoadConstruction) {
-        if (l->Truck == 1) {
-            if (!truck(false)) return;
-            if (l->dummypaver)
-                withPipeHidden(tc->dummyRoadpaver);
-            else if (l->dummyroller)
-                withPipeHidden(tc->dummyroller);
-            else if (l->dummyloader)
-                withPipeHidden(tc->dummyloader);
-            else if (l->dummyecxcavator) {
-                withPipeHidden(tc->dummyexcvator);
-                if (levelselected == 3) {
-                    Hide(tc->Bucket);
-                    Show(tc->Drill);
-                }
-            } else if (l->craneTo_Load)
-                withPipeHidden(tc->CraneToLoad);
-            else if (l->constructionpacks)
-                Show(tc->constructionpacks);
-            else if (l->trolley) {
-                Hide(tc->stones);
-                Show(tc->trolley);
-                SetActive(tc->DebrisObj, l->Fullsand);
-                SetActive(tc->stones, l->fullstones);
-            } else if (l->pipesbool)
-                pipesOnly();
-            else if (l->dummyroadpainter)
-                withPipeHidden(tc->dummyPainter);
-        } else if (l->Forklift == 1) {
-            forkliftRow(false);
-        } else if (l->loader == 1) {
-            loaderRow(false);
-        } else if (l->ManualExcvtr == 1) {
-            create(Excavator, false);
-            excavatorPanels(CR);
-            ShowStonePacks(false);
-        } else if (l->Excavator == 1) {
-            create(Excavator, false);
-            Hide(ForkliftCtrls);
-            Hide(loaderCtrls);
-            if (CR && !l->Drill)
-                Show(ExcavatorCtrls);
-            else if (CR && l->Drill)
-                Hide(bucketSlider);
-            else
-                Hide(ExcavatorCtrls);
-        } else if (l->Crane == 1) {
-            craneRow(CR);
-        } else if (l->Paver == 1 || l->Roller == 1 || l->Painter == 1) {
-            create(l->Paver == 1 ? RoadPaver : l->Roller == 1 ? RoadRoller : RoadPainter, false);
-            Hide(ExcavatorCtrls);
-        }
-    } else if (current == Mode::Stunt) {
-        create(StuntTruck, true);
-        HideDriveToolPanels();
-        Hide(Timepanel);
-        Hide(stonecountPanel);
-        Hide(Vdxcam);
-        Show(StuntCam);
+    Placement p{*this,
+                l,
+                mode(),
+                l->ControlRequired,
+                spawn ? spawn->position() : Vector3(),
+                spawn ? spawn->rotation() : Quaternion::identity()};
+    if (!p.current) return;
+    switch (*p.current) {
+        case Mode::AutoExcavator:
+            return PlaceAutoExcavator(p);
+        case Mode::ManualExcavator:
+            return PlaceManualExcavator(p);
+        case Mode::Forklift:
+            return PlaceForklift(p);
+        case Mode::Loader:
+        case Mode::SteerExcavator:
+        case Mode::SteerLoader:
+            return PlaceLoaderOrSteering(p);
+        case Mode::Crane:
+            return PlaceCrane(p);
+        case Mode::HouseConstruction:
+            return PlaceHouse(p);
+        case Mode::RoadConstruction:
+            return PlaceRoad(p);
+        case Mode::Stunt:
+            return PlaceStunt(p);
+        default:
+            return;
     }
+}
+
+void GamanagerScript::PlaceAutoExcavator(Placement& p) {
+    if (p.l->Truck == 1) {
+        if (!p.truck(true)) return;
+        if (p.l->dummyecxcavator) {
+            p.withPipeHidden(p.tc->dummyexcvator);
+        } else if (p.l->craneTo_Load) {
+            p.withPipeHidden(p.tc->CraneToLoad);
+        } else if (p.l->trolley) {
+            Hide(p.tc->dummyexcvator);
+            Hide(p.tc->CraneToLoad);
+            Hide(p.tc->fullsand);
+            Show(p.tc->trolley);
+            SetActive(p.tc->fullsand, p.l->Fullsand);
+        }
+        if (levelselected == 2) Hide(p.tc->trollypipe);
+    } else if (p.l->Excavator == 1) {
+        p.create(Excavator, true);
+        p.excavatorPanels(p.CR && !p.l->dummyecxcavator);
+    }
+}
+
+void GamanagerScript::PlaceManualExcavator(Placement& p) {
+    if (p.l->Truck == 1) {
+        if (!p.truck(true)) return;
+        if (p.l->dummyecxcavator) {
+            Hide(p.tc->stones);
+            Hide(p.tc->trolley);
+            p.withPipeHidden(p.tc->dummyexcvator);
+        } else if (p.l->trolley) {
+            Hide(p.tc->dummyexcvator);
+            Hide(p.tc->stones);
+            Show(p.tc->trolley);
+            SetActive(p.tc->stones, p.l->fullstones);
+        }
+    } else if (p.l->ManualExcvtr == 1) {
+        p.create(Excavator, true);
+        p.excavatorPanels(p.CR && !p.l->dummyecxcavator);
+        ShowStonePacks();
+    }
+}
+
+void GamanagerScript::PlaceForklift(Placement& p) {
+    if (p.l->Truck == 1) {
+        if (!p.truck(true)) return;
+        if (p.l->forkliftbool)
+            Show(p.tc->forklift);
+        else if (p.l->cementpack)
+            p.withPipeHidden(p.tc->cementpack);
+        else if (p.l->constructionpacks)
+            Show(p.tc->constructionpacks);
+        else if (p.l->concretepack)
+            Show(p.tc->concretepack);
+        else if (p.l->palsterpack)
+            Show(p.tc->plasterpack);
+    } else if (p.l->Forklift == 1) {
+        p.forkliftRow(true);
+    }
+}
+
+void GamanagerScript::PlaceLoaderOrSteering(Placement& p) {
+    if (p.l->Truck == 1) {
+        if (!p.truck(true)) return;
+        if (p.l->trolley) p.trolleyStones();
+    } else if (p.current == Mode::SteerExcavator && p.l->ManualExcvtr == 1) {
+        p.create(Excavator, true);
+        p.excavatorPanels(p.CR && !p.l->dummyecxcavator);
+        ShowStonePacks();
+    } else if (p.current != Mode::SteerExcavator && p.l->loader == 1) {
+        p.loaderRow(true);
+    }
+}
+
+void GamanagerScript::PlaceCrane(Placement& p) {
+    if (p.l->Truck == 1) {
+        if (!p.truck(true)) return;
+        Hide(CraneCtrls);
+        p.pipesAsE();
+    } else if (p.l->Crane == 1) {
+        p.craneRow(p.CR);
+    }
+}
+
+void GamanagerScript::PlaceHouse(Placement& p) {
+    if (p.l->Truck == 1) {
+        if (!p.truck(false)) return;
+        if (p.l->dummyecxcavator)
+            p.withPipeHidden(p.tc->dummyexcvator);
+        else if (p.l->dummyloader)
+            p.withPipeHidden(p.tc->dummyloader);
+        else if (p.l->dummyroller)
+            p.withPipeHidden(p.tc->dummyroller);
+        else if (p.l->dummypaver)
+            p.withPipeHidden(p.tc->dummyRoadpaver);
+        else if (p.l->dummyroadpainter)
+            p.withPipeHidden(p.tc->dummyPainter);
+        else if (p.l->craneTo_Load)
+            p.withPipeHidden(p.tc->CraneToLoad);
+        else if (p.l->constructionpacks)
+            Show(p.tc->constructionpacks);
+        else if (p.l->trolley) {
+            Hide(p.tc->stones);
+            Show(p.tc->trolley);
+            SetActive(p.tc->fullsand, p.l->Fullsand);
+            SetActive(p.tc->stones, p.l->fullstones);
+        } else if (p.l->pipesbool)
+            p.pipesOnly();
+    } else if (p.l->Forklift == 1) {
+        p.forkliftRow(false);
+    } else if (p.l->loader == 1) {
+        p.loaderRow(false);
+    } else if (p.l->ManualExcvtr == 1) {
+        p.create(Excavator, false);
+        p.excavatorPanels(p.CR && !p.l->dummyecxcavator);
+        ShowStonePacks();
+    } else if (p.l->Excavator == 1) {
+        p.create(Excavator, false);
+        p.excavatorPanels(p.CR && !p.l->dummyecxcavator);
+    } else if (p.l->Crane == 1) {
+        p.craneRow(p.CR && levelselected != 6);
+    }
+}
+
+void GamanagerScript::PlaceRoad(Placement& p) {
+    if (p.l->Truck == 1) {
+        if (!p.truck(false)) return;
+        if (p.l->dummypaver)
+            p.withPipeHidden(p.tc->dummyRoadpaver);
+        else if (p.l->dummyroller)
+            p.withPipeHidden(p.tc->dummyroller);
+        else if (p.l->dummyloader)
+            p.withPipeHidden(p.tc->dummyloader);
+        else if (p.l->dummyecxcavator) {
+            p.withPipeHidden(p.tc->dummyexcvator);
+            if (levelselected == 3) {
+                Hide(p.tc->Bucket);
+                Show(p.tc->Drill);
+            }
+        } else if (p.l->craneTo_Load)
+            p.withPipeHidden(p.tc->CraneToLoad);
+        else if (p.l->constructionpacks)
+            Show(p.tc->constructionpacks);
+        else if (p.l->trolley) {
+            Hide(p.tc->stones);
+            Show(p.tc->trolley);
+            SetActive(p.tc->DebrisObj, p.l->Fullsand);
+            SetActive(p.tc->stones, p.l->fullstones);
+        } else if (p.l->pipesbool)
+            p.pipesOnly();
+        else if (p.l->dummyroadpainter)
+            p.withPipeHidden(p.tc->dummyPainter);
+    } else if (p.l->Forklift == 1) {
+        p.forkliftRow(false);
+    } else if (p.l->loader == 1) {
+        p.loaderRow(false);
+    } else if (p.l->ManualExcvtr == 1) {
+        p.create(Excavator, false);
+        p.excavatorPanels(p.CR);
+        ShowStonePacks();
+    } else if (p.l->Excavator == 1) {
+        p.create(Excavator, false);
+        Hide(ForkliftCtrls);
+        Hide(loaderCtrls);
+        if (p.CR && !p.l->Drill)
+            Show(ExcavatorCtrls);
+        else if (p.CR && p.l->Drill)
+            Hide(bucketSlider);
+        else
+            Hide(ExcavatorCtrls);
+    } else if (p.l->Crane == 1) {
+        p.craneRow(p.CR);
+    } else if (p.l->Paver == 1 || p.l->Roller == 1 || p.l->Painter == 1) {
+        p.create(p.l->Paver == 1 ? RoadPaver : p.l->Roller == 1 ? RoadRoller : RoadPainter, false);
+        Hide(ExcavatorCtrls);
+    }
+}
+
+void GamanagerScript::PlaceStunt(Placement& p) {
+    p.create(StuntTruck, true);
+    HideDriveToolPanels();
+    Hide(Timepanel);
+    Hide(stonecountPanel);
+    Hide(Vdxcam);
+    Show(StuntCam);
 }
 
 }  // namespace game

@@ -2,10 +2,11 @@
 #include "game/level/GamanagerScript.h"
 
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Modes.h"
 #include "game/core/Scenes.h"
-#include "game/level/LateBound.h"
 #include "game/level/manager/ManagerParts.h"
+#include "game/vehicles/digging/holesobjmanger.h"
 
 namespace game {
 
@@ -94,7 +95,7 @@ void GamanagerScript::setenvironment() {
 
 void GamanagerScript::Levelstrue() {
     const std::optional<Mode> m = mode();
-    Markers GamanagerScript::*list = m ? MarkersOf(*m) : nullptr;
+    Markers GamanagerScript::*list = m ? FieldsOf(*m).markers : nullptr;
     if (!list) return;
     const ModeInfo& info = ModeOf(*m);
     levelselected = PlayerPrefs::GetInt(info.levelStartKey);
@@ -126,7 +127,8 @@ void GamanagerScript::holesSet() {
     const std::string_view layout = info ? HoleLayoutOf(*info, levelselected) : std::string_view();
     if (layout.empty()) return;
     holeLayoutChosen = std::string(layout);
-    if (!holesmanagerScript) holesmanagerScript = FindLiveByClass("holesobjmanger");
+    if (!holesmanagerScript) holesmanagerScript = FindLive<holesobjmanger>();
+    // The layout is the mode table's data: the hole manager's method of that name.
     CallIfPresent(holesmanagerScript.get(), layout, {}, "holesSet");
 }
 

@@ -3,10 +3,11 @@
 #include "game/level/GamanagerScript.h"
 
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Modes.h"
 #include "game/core/Scenes.h"
-#include "game/level/LateBound.h"
 #include "game/level/manager/ManagerParts.h"
+#include "game/vehicles/crane/CraneViews.h"
 
 namespace game {
 
@@ -21,7 +22,8 @@ void GamanagerScript::CraneCameraSetup() {
         cam->SetEnabled(false);
         if (SmoothFollow* follow = cam->GetComponent<SmoothFollow>()) follow->SetEnabled(true);
     }
-    if (l && l->firstTarget) CallIfPresent(CraneScript.get(), "ChangeTarget", l->firstTarget.get(), "crane");
+    if (l && l->firstTarget)
+        CallOn(CraneScript.get(), &MobileCraneController::ChangeTarget, "crane", l->firstTarget.get());
     Hide(vdxdragObj);
     Show(smoothdragObj);
     Show(smoothfollowtraget);
@@ -29,7 +31,7 @@ void GamanagerScript::CraneCameraSetup() {
 }
 
 void GamanagerScript::cranetatrget() {
-    CallIfPresent(CraneScript.get(), "Assigntarget", {}, "crane");
+    CallOn(CraneScript.get(), &MobileCraneController::Assigntarget, "crane");
 }
 
 void GamanagerScript::AutoStart() {
@@ -71,37 +73,20 @@ void GamanagerScript::OffbtnEngine() {
 void GamanagerScript::CraneCameraChange() {
     VehicleCamera* cam = Vdxcam.get();
     if (!cam) return;
-    SmoothFollow* follow = cam->GetComponent<SmoothFollow>();
-    const std::vector<Object*> positions = ReadRefList(CraneScript.get(), "Campos");
-    if (CraneCamcounter < static_cast<int>(positions.size())) {
-        if (follow) follow->SetEnabled(false);
-        Transform* mount = nullptr;
-        if (auto* t = dynamic_cast<Transform*>(positions[CraneCamcounter]))
-            mount = t;
-        else if (auto* g = dynamic_cast<GameObject*>(positions[CraneCamcounter]))
-            mount = g->transform();
-        if (mount) {
-            cam->transform()->SetParent(mount, false);
-            cam->transform()->SetLocalPosition(Vector3());
-            cam->transform()->SetLocalRotation(Quaternion::identity());
-        }
-    } else {
-        cam->transform()->SetParent(nullptr, true);
-        if (follow) follow->SetEnabled(true);
-    }
-    CraneCamcounter = CraneCamcounter >= 3 ? 0 : CraneCamcounter + 1;
+    ShowCraneView(*cam, CraneScript.get(), CraneCamcounter);
+    CraneCamcounter = CraneCamcounter >= kCraneViewSlots - 1 ? 0 : CraneCamcounter + 1;
 }
 
 void GamanagerScript::cranstartOperating(int value) {
-    CallIfPresent(CraneScript.get(), "startOperating", value, "crane");
+    CallOn(CraneScript.get(), &MobileCraneController::startOperating, "crane", value);
 }
 
 void GamanagerScript::cranstopOperating() {
-    CallIfPresent(CraneScript.get(), "stopOperating", {}, "crane");
+    CallOn(CraneScript.get(), &MobileCraneController::stopOperating, "crane");
 }
 
 void GamanagerScript::cranchangeTarget(Transform* target) {
-    CallIfPresent(CraneScript.get(), "ChangeTarget", static_cast<Object*>(target), "crane");
+    CallOn(CraneScript.get(), &MobileCraneController::ChangeTarget, "crane", target);
 }
 
 void GamanagerScript::useexcvatorctrls() {

@@ -42,7 +42,7 @@ void GamanagerScript::customTutOFF() {
     Show(ExcavatorCtrls);
 }
 
-void GamanagerScript::skippBtn() {
+void GamanagerScript::SkipOpeningCutScene() {
     Camera(*this, true);
     levelData* l = ls.get();
     if (l) {

@@ -3,6 +3,7 @@
 #include "game/level/GamanagerScript.h"
 #include "game/level/levelData.h"
 #include "game/level/openings/OpeningSteps.h"
+#include "game/roam/PlayerScript.h"
 
 namespace game {
 
@@ -31,11 +32,7 @@ void PlayThunder(GamanagerScript& m) {
 
 /// The bulldozer seat of the scene's walking player, when the free-roam scripts are there.
 void ShowBulldozerSeat(levelData& l) {
-    Object* ps = l.PS.get();
-    if (!ps) return;
-    const FieldInfo* f = ps->typeInfo().FindField("PlayerBulldozerSit");
-    if (!f || f->kind != FieldKind::Ref || !f->readRef) return;
-    if (auto* seat = dynamic_cast<GameObject*>(f->readRef(f->address(ps)))) seat->SetActive(true);
+    if (PlayerScript* ps = l.PS.get()) Show(ps->PlayerBulldozerSit);
 }
 
 }  // namespace
@@ -301,7 +298,7 @@ void levelData::LevelCutScene() {
         }
         return;
     }
-    if (PlayerPrefs::GetInt(k::RoadConstructionMode) != 1) return;
+    if (!IsModeSelected(Mode::RoadConstruction)) return;
     switch (level) {
         case 1:
             if (AudioSource* a = m.Thundersound.get()) a->Stop();

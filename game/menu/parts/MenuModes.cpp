@@ -1,7 +1,9 @@
 // The mode list: locks and unlocks, the mode buttons and the rewarded unlock requests.
 #include "game/menu/MenuScript.h"
 
+#include "game/ads/AdsCallerManager.h"
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Scenes.h"
 #include "game/menu/parts/MenuParts.h"
 
@@ -69,65 +71,37 @@ void MenuScript::CheckUnlockBtn() {
 
 // ---- mode buttons -------------------------------------------------------------------------------
 
-int MenuScript::*MenuScript::SelectFieldOf(Mode mode) {
+// The menu's reflected fields of each mode with a level list: its chosen-mode flag and its list.
+MenuScript::ModeFields MenuScript::FieldsOf(Mode mode) {
+    using M = MenuScript;
+    // clang-format off
     switch (mode) {
-        case Mode::AutoExcavator:
-        case Mode::ManualExcavator:
-            return &MenuScript::SelectExcavator;
-        case Mode::Forklift:
-            return &MenuScript::SelectForklift;
-        case Mode::Loader:
-            return &MenuScript::SelectLoader;
-        case Mode::Crane:
-            return &MenuScript::SelectCrane;
-        case Mode::SteerLoader:
-            return &MenuScript::SelectSteerLoader;
-        case Mode::SteerExcavator:
-            return &MenuScript::SelectSteerExcavator;
-        case Mode::HouseConstruction:
-            return &MenuScript::SelectConstruction;
-        case Mode::RoadConstruction:
-            return &MenuScript::SelectRoadConstruction;
-        case Mode::Stunt:
-            return &MenuScript::SelectStunt;
+        case Mode::AutoExcavator:     return {&M::SelectExcavator, &M::Autoexcvatlvlslctn};
+        case Mode::ManualExcavator:   return {&M::SelectExcavator, &M::Manulexcvatlvlslctn};
+        case Mode::Forklift:          return {&M::SelectForklift, &M::ForkLiftlvlslctn};
+        case Mode::Loader:            return {&M::SelectLoader, &M::Loaderlvlslctn};
+        case Mode::Crane:             return {&M::SelectCrane, &M::Cranelvlslctn};
+        case Mode::SteerLoader:       return {&M::SelectSteerLoader, &M::SteeringLoaderModelvlslctn};
+        case Mode::SteerExcavator:    return {&M::SelectSteerExcavator, &M::SteeringExcavatorModelvlslctn};
+        case Mode::HouseConstruction: return {&M::SelectConstruction, &M::ConstructionLevelSelection};
+        case Mode::RoadConstruction:  return {&M::SelectRoadConstruction, &M::RoadConstructionLevelSelection};
+        case Mode::Stunt:             return {&M::SelectStunt, &M::StuntSelection};
         case Mode::FreeRoam:
         case Mode::DrivingSchool:
         case Mode::CraneLicence:
-        case Mode::Puzzle:
-            break;
+        case Mode::Puzzle:            break;
     }
-    return nullptr;
+    // clang-format on
+    return {};
+}
+
+int MenuScript::*MenuScript::SelectFieldOf(Mode mode) {
+    return FieldsOf(mode).chosen;
 }
 
 MenuScript::SceneObject* MenuScript::LevelListOf(Mode mode) {
-    switch (mode) {
-        case Mode::AutoExcavator:
-            return &Autoexcvatlvlslctn;
-        case Mode::ManualExcavator:
-            return &Manulexcvatlvlslctn;
-        case Mode::Forklift:
-            return &ForkLiftlvlslctn;
-        case Mode::Loader:
-            return &Loaderlvlslctn;
-        case Mode::Crane:
-            return &Cranelvlslctn;
-        case Mode::SteerLoader:
-            return &SteeringLoaderModelvlslctn;
-        case Mode::SteerExcavator:
-            return &SteeringExcavatorModelvlslctn;
-        case Mode::HouseConstruction:
-            return &ConstructionLevelSelection;
-        case Mode::RoadConstruction:
-            return &RoadConstructionLevelSelection;
-        case Mode::Stunt:
-            return &StuntSelection;
-        case Mode::FreeRoam:
-        case Mode::DrivingSchool:
-        case Mode::CraneLicence:
-        case Mode::Puzzle:
-            break;
-    }
-    return nullptr;
+    SceneObject MenuScript::*list = FieldsOf(mode).levelList;
+    return list ? &(this->*list) : nullptr;
 }
 
 std::optional<Mode> MenuScript::ChosenMode() const {
@@ -264,7 +238,7 @@ void MenuScript::roadconstruction_Button_Click_while_Locked() {
 
 void MenuScript::LevelUnlockReward(int request) {
     PlayerPrefs::SetInt(k::LevelUnlockRequest, request);
-    CallIfPresent(LiveInstanceOf(kAdvertManager), "RewardedAdShowMultiple");
+    CallOn(FindActive<AdsCallerManager>(), &AdsCallerManager::RewardedAdShowMultiple, "menu");
 }
 
 void MenuScript::ModeUnlockOn_reward(int) {

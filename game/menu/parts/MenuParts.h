@@ -9,16 +9,11 @@
 
 namespace game::menu_parts {
 
-// The advert and banner managers survive scene loads and may be missing (tests, class-1
-// devices, a build without adverts), so the menu reaches them by class name: a missing manager,
-// or one without the method, makes the call a no-op.
-inline constexpr std::string_view kAdvertManager = "AdsCallerManager";
-inline constexpr std::string_view kBannerManager = "RectangleBannerAd_aa";
 // The busy indicator's small spinner, as the mobile platforms number their styles (0 is large).
 inline constexpr int kSmallBusyIndicator = 2;
 
-engine::Behaviour* LiveInstanceOf(std::string_view typeName);
-void CallIfPresent(engine::Behaviour* target, std::string_view method, const engine::Arg& arg = {});
+// The advert and banner managers survive scene loads and may be missing (tests, class-1
+// devices, a build without adverts): a missing manager makes the call a no-op.
 void ShowLoadingBanner();
 void HideLoadingBanner();
 /// The shared-scene selection flags, the chosen mode's 1 and every other 0.

@@ -19,7 +19,7 @@ CSIM_REFLECT(StoneQuantityController) {
 
 namespace {
 std::string Count(float v) {
-    return std::to_string(static_cast<int>(v));
+    return std::to_string(Mathf::ToInt(v));
 }
 }  // namespace
 

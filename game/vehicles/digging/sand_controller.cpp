@@ -1,6 +1,7 @@
 #include "game/vehicles/digging/sand_controller.h"
 
 #include "game/core/Keys.h"
+#include "game/core/Modes.h"
 #include "game/core/Tags.h"
 #include "game/vehicles/excavator/ExcavatorController.h"
 
@@ -156,7 +157,7 @@ void sand_controller::SandPick() {
         Hide(At(ld->PickArrows, 0));
         Show(At(ld->DropArrows, 0));
         if (gm->Is(Mode::HouseConstruction) && PlayerPrefs::GetInt(k::constructionlevelstart) == 12 &&
-            PlayerPrefs::GetInt(k::ConstructionMode) == 1) {
+            IsModeSelected(Mode::HouseConstruction)) {
             PlayerPrefs::SetInt(k::ConstructionExcavator, 1);
             gm->DialogueBoxActivate();
         }
@@ -199,8 +200,8 @@ void sand_controller::DropSand() {
     PlaySound(gm->Soundsuccess);
     const int level = gm->levelselected;
     if (n == 1) {
-        if (PlayerPrefs::GetInt(k::ConstructionMode) == 1 &&
-            PlayerPrefs::GetInt(k::constructionlevelstart) == 2 && gm->LevelDialogue.size() > 1)
+        if (IsModeSelected(Mode::HouseConstruction) && PlayerPrefs::GetInt(k::constructionlevelstart) == 2 &&
+            gm->LevelDialogue.size() > 1)
             if (LevelDialogues* d = gm->LevelDialogue[1].get()) {
                 Show(d->DialogueBoxBoss);
                 if (d->ConversationB.size() > 2) Show(d->ConversationB[2]);
@@ -266,7 +267,7 @@ void sand_controller::Offsandparticles() {
     Show(gm->ExcavatorCtrls);
     Hide(sandparticles);
     Hide(bucketFull);
-    if (PlayerPrefs::GetInt(k::ConstructionMode) == 1) {
+    if (IsModeSelected(Mode::HouseConstruction)) {
         PlayerPrefs::SetInt(k::ConstructionExcavator, 1);
         if (gm->levelselected == 2) ++pickdropscalculation;
         gm->DialogueBoxActivate();
@@ -278,7 +279,7 @@ void sand_controller::Offsandparticles() {
             gm->usetruckctrls();
             pickdropscalculation = 0;
         } else {
-            if (PlayerPrefs::GetInt(k::ConstructionMode) == 1) {
+            if (IsModeSelected(Mode::HouseConstruction)) {
                 PlayerPrefs::SetInt(k::ConstructionExcavator, 2);
                 gm->DialogueBoxActivate();
             }

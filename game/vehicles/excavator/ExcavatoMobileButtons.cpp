@@ -1,6 +1,7 @@
 #include "game/vehicles/excavator/ExcavatoMobileButtons.h"
 
 #include "game/core/Keys.h"
+#include "game/core/Modes.h"
 #include "game/vehicles/excavator/ExcuvatorPartMove2.h"
 #include "game/vehicles/excavator/ExcuvatorSandBoom.h"
 #include "game/vehicles/excavator/ExcuvatorSandBucket.h"
@@ -89,8 +90,7 @@ void ExcavatoMobileButtons::Start() {
         if (!OutLine) OutLine = current;
         if (!Unlit) Unlit = current;
     }
-    const bool manual = PlayerPrefs::GetInt(k::selectmanualexcavator) == 1 ||
-                        PlayerPrefs::GetInt(k::selectSteerExcavator) == 1;
+    const bool manual = IsModeSelected(Mode::ManualExcavator) || IsModeSelected(Mode::SteerExcavator);
     for (const GO& go : autoControls) SetActive(go, !manual);
     for (const GO& go : manualControls) SetActive(go, manual);
 }

@@ -1,6 +1,7 @@
 #include "game/vehicles/excavator/ExcavatorController.h"
 
 #include "game/core/Keys.h"
+#include "game/core/Modes.h"
 
 namespace game {
 
@@ -39,16 +40,15 @@ void ExcavatorController::Awake() {
 }
 
 void ExcavatorController::Start() {
-    if (PlayerPrefs::GetInt(k::selectexcavator) == 1) {
+    if (IsModeSelected(Mode::AutoExcavator)) {
         Show(autoRelatedGo);
         Hide(manualCollider);
-    } else if (PlayerPrefs::GetInt(k::selectmanualexcavator) == 1 ||
-               PlayerPrefs::GetInt(k::selectSteerExcavator) == 1) {
+    } else if (IsModeSelected(Mode::ManualExcavator) || IsModeSelected(Mode::SteerExcavator)) {
         Show(manualRelatedGo);
         Show(manualCollider);
     }
     LS = FindObjectOfType<levelData>();
-    if (PlayerPrefs::GetInt(k::RoadConstructionMode) == 1 && LS) {
+    if (IsModeSelected(Mode::RoadConstruction) && LS) {
         if (LS->Excavator == 1 && LS->Drill) {
             Show(Drill);
             Hide(ExcBucket);

@@ -1,20 +1,16 @@
 #pragma once
-#include "engine/Script.h"
+#include "game/vehicles/excavator/ButtonJoint.h"
 
 namespace game {
 
 /// The arm joint.
-class ExcuvatorPartMove2 : public engine::Behaviour {
-    CSIM_CLASS(ExcuvatorPartMove2, engine::Behaviour)
+class ExcuvatorPartMove2 : public ButtonJoint {
+    CSIM_CLASS(ExcuvatorPartMove2, ButtonJoint)
 public:
     static engine::Ref<ExcuvatorPartMove2> Static;
 
-    float speed = 0, speed2 = 0;
-    bool ActiobBool = false;   ///< about -X
-    bool ActiobBool2 = false;  ///< about +X
-
     void Start() override;
-    void Update() override;
+    JointLimits limits() const override { return {-0.29f, 0.0344f, 0.5f, 15.0f}; }
 
     void UPBtnClickDown();
     void UPBtnClickUp();

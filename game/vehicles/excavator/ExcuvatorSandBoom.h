@@ -1,21 +1,17 @@
 #pragma once
 // Holds the scene script ExcuvatorSandPart1Move: the boom joint.
-#include "engine/Script.h"
+#include "game/vehicles/excavator/ButtonJoint.h"
 
 namespace game {
 
 /// The boom joint: the negative direction raises it.
-class ExcuvatorSandPart1Move : public engine::Behaviour {
-    CSIM_CLASS(ExcuvatorSandPart1Move, engine::Behaviour)
+class ExcuvatorSandPart1Move : public ButtonJoint {
+    CSIM_CLASS(ExcuvatorSandPart1Move, ButtonJoint)
 public:
     static engine::Ref<ExcuvatorSandPart1Move> Static;
 
-    float speed = 0, speed2 = 0;
-    bool ActiobBool = false;   ///< about -X
-    bool ActiobBool2 = false;  ///< about +X
-
     void Start() override;
-    void Update() override;
+    JointLimits limits() const override { return {-0.46f, 0.09733339f, 0.5f, 15.0f}; }
 
     void UPBtnClickDown();
     void UPBtnClickUp();

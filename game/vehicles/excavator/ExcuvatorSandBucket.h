@@ -1,21 +1,17 @@
 #pragma once
 // Holds the scene script ExcuvatorSandPart3: the bucket joint.
-#include "engine/Script.h"
+#include "game/vehicles/excavator/ButtonJoint.h"
 
 namespace game {
 
 /// The bucket joint: positive curls it in (q.x above 0 holds a load), negative tips it out.
-class ExcuvatorSandPart3 : public engine::Behaviour {
-    CSIM_CLASS(ExcuvatorSandPart3, engine::Behaviour)
+class ExcuvatorSandPart3 : public ButtonJoint {
+    CSIM_CLASS(ExcuvatorSandPart3, ButtonJoint)
 public:
     static engine::Ref<ExcuvatorSandPart3> Static;
 
-    float speed = 0, speed2 = 0;
-    bool ActiobBool = false;   ///< about -X
-    bool ActiobBool2 = false;  ///< about +X
-
     void Start() override;
-    void Update() override;
+    JointLimits limits() const override { return {-0.26f, 0.55f, 3.5f, 50.0f}; }
 
     void UPBtnClickDown();
     void UPBtnClickUp();

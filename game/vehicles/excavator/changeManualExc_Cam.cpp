@@ -1,7 +1,8 @@
 #include "game/vehicles/excavator/changeManualExc_Cam.h"
 
+#include "game/core/LateBound.h"
 #include "game/core/Tags.h"
-#include "game/level/LateBound.h"
+#include "game/tutorials/manualexvtrtutor.h"
 
 namespace game {
 
@@ -18,18 +19,15 @@ CSIM_REFLECT(changeManualExc_Cam) {
 namespace {
 
 // The tutorial's bucket-up hint, read by name: the tutorial comes with its own work.
-GameObject* BucketUpHint(Object* tutor) {
-    if (!tutor) return nullptr;
-    const FieldInfo* f = tutor->typeInfo().FindField("bucketup");
-    if (!f || f->kind != FieldKind::Ref || !f->readRef) return nullptr;
-    return dynamic_cast<GameObject*>(f->readRef(f->address(tutor)));
+GameObject* BucketUpHint(manualexvtrtutor* tutor) {
+    return tutor ? tutor->bucketup.get() : nullptr;
 }
 
 }  // namespace
 
 void changeManualExc_Cam::Start() {
     GMScript = FindObjectOfType<GamanagerScript>();
-    ManualEXC_Tut = FindLiveByClass("manualexvtrtutor");
+    ManualEXC_Tut = FindLive<manualexvtrtutor>();
 }
 
 void changeManualExc_Cam::OnTriggerEnter(Collider* other) {

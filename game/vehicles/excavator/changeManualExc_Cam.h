@@ -4,6 +4,8 @@
 
 namespace game {
 
+class manualexvtrtutor;
+
 /// A trigger that, in the first manual-excavator level, moves the wheel camera to a second
 /// viewpoint and shows the tutorial's bucket-up hint; it always switches to the wheel view.
 class changeManualExc_Cam : public engine::Behaviour {
@@ -11,7 +13,7 @@ class changeManualExc_Cam : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> otherAngWheelCAM, WheelCAMERA;
     engine::Ref<GamanagerScript> GMScript;
-    engine::Ref<engine::Behaviour> ManualEXC_Tut;  ///< manualexvtrtutor
+    engine::Ref<manualexvtrtutor> ManualEXC_Tut;
 
     void Start() override;
     void OnTriggerEnter(engine::Collider* other) override;

@@ -1,9 +1,10 @@
 #include "game/vehicles/forklift/Palletload.h"
 
 #include "game/core/Keys.h"
+#include "game/core/LateBound.h"
 #include "game/core/Tags.h"
+#include "game/drivingschool/DrivingLevels.h"
 #include "game/level/GamanagerScript.h"
-#include "game/level/LateBound.h"
 #include "game/tutorials/forklifttutorial.h"
 #include "game/vehicles/forklift/LifterController.h"
 #include "game/vehicles/forklift/forkloader.h"
@@ -58,9 +59,8 @@ void Palletload::assigobjts() {
         if (Transform* carriage = lifter->fork_.get()) Fork = carriage->gameObject();
     }
     // The forklift tutorial names its own lifter when the level has one.
-    if (Behaviour* tut = FindLiveByClass("forklifttutorial"))
-        for (Object* o : ReadRefList(tut, "lifter"))
-            if (auto* go = dynamic_cast<GameObject*>(o)) Fork = go;
+    if (forklifttutorial* tut = FindLive<forklifttutorial>())
+        if (GameObject* go = tut->lifter.get()) Fork = go;
     if (GamanagerScript* gm = GMScript.get()) uppointer = gm->uppointer;
 }
 
@@ -71,7 +71,7 @@ void Palletload::SetForkliftKinematic(bool on) {
 
 void Palletload::Update() {
     if (!waitingForLift_) return;
-    if (FindLiveByClass("forklifttutorial")) return;  // the tutorial releases it
+    if (FindLive<forklifttutorial>()) return;  // the tutorial releases it
     GameObject* fork = Fork.get();
     if (!fork || fork->transform()->localPosition().y > pickHeight_ + kClearLift) {
         SetForkliftKinematic(false);
@@ -115,11 +115,9 @@ void Palletload::PickUp(GameObject* forkTrigger) {
     GamanagerScript* gm = GMScript.get();
     levelData* l = Level(gm);
     if (PlayerPrefs::GetInt(keys::DrivingLevel) != 0) {
-        if (Behaviour* lesson = FindLiveByClass("DrivingLevels")) {
-            for (Object* o : ReadRefList(lesson, "TargetArrows"))
-                if (auto* a = dynamic_cast<GameObject*>(o)) a->SetActive(false);
-            for (Object* o : ReadRefList(lesson, "DestinationArrows"))
-                if (auto* a = dynamic_cast<GameObject*>(o)) a->SetActive(true);
+        if (DrivingLevels* lesson = FindLive<DrivingLevels>()) {
+            Hide(lesson->TargetArrows);
+            Show(lesson->DestinationArrows);
         }
     } else if (l) {
         if (l->tuorial) Show(uppointer);
@@ -195,7 +193,7 @@ void Palletload::forkliftlevelcomplete() {
 }
 
 void Palletload::DrivingFinish() {
-    CallIfPresent(FindLiveByClass("DrivingLevels"), "Finish", {}, "DrivingLevels");
+    CallOn(FindLive<DrivingLevels>(), &DrivingLevels::Finish, "DrivingLevels");
 }
 
 }  // namespace game

@@ -34,7 +34,8 @@ namespace {
 constexpr int kSecondTrenchLow = 20, kSecondTrenchHigh = 30;
 // The first trench reads full at this count.
 constexpr int kFirstTrenchFull = 32;
-constexpr int kLoaderRestartLevel = 7;
+// The loader level that, once its stones are in, goes straight on to the next level.
+constexpr int kLoaderLevelGoingOn = 7;
 }  // namespace
 
 void loaderstonecounter::Start() {
@@ -123,7 +124,8 @@ void loaderstonecounter::OnTriggerEnter(Collider* other) {
     }
 
     // Level 7 goes on to level 8 by itself once its job is done, not on whatever drives in.
-    if (gm->Is(Mode::Loader) && gm->levelselected == kLoaderRestartLevel && Oncecomplete && !nextLevelCalled) {
+    if (gm->Is(Mode::Loader) && gm->levelselected == kLoaderLevelGoingOn && Oncecomplete &&
+        !nextLevelCalled) {
         nextLevelCalled = true;
         StartCoroutine(&loaderstonecounter::CallingNextLvl);
     }
@@ -132,7 +134,7 @@ void loaderstonecounter::OnTriggerEnter(Collider* other) {
 Coroutine loaderstonecounter::CallingNextLvl() {
     co_await WaitForSeconds(0.5f);
     co_await WaitForSeconds(3);
-    const int level = GMscript ? GMscript->levelselected : kLoaderRestartLevel;
+    const int level = GMscript ? GMscript->levelselected : kLoaderLevelGoingOn;
     PlayerPrefs::SetInt(keys::loaderlevelstart, level + 1);
     SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex);
 }

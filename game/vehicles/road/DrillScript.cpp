@@ -1,9 +1,10 @@
 #include "game/vehicles/road/DrillScript.h"
 
 #include "engine/core/TypeInfo.h"
+#include "game/core/LateBound.h"
 #include "game/core/Tags.h"
 #include "game/level/GamanagerScript.h"
-#include "game/level/LateBound.h"
+#include "game/roam/PlayerScript.h"
 #include "game/vehicles/road/RoadDrill.h"
 #include "game/vehicles/road/RoadPiece.h"
 
@@ -20,7 +21,7 @@ CSIM_REFLECT(DrillScript) {
 
 void DrillScript::Start() {
     RD = FindObjectOfType<RoadDrill>();
-    PS = FindLiveByClass("PlayerScript");
+    PS = FindLive<PlayerScript>();
     GM = FindObjectOfType<GamanagerScript>();
 }
 
@@ -40,10 +41,8 @@ void DrillScript::OnTriggerEnter(Collider* other) {
 }
 
 void DrillScript::PlayDrillSound() {
-    Object* ps = PS.get();
-    const FieldInfo* f = ps ? ps->typeInfo().FindField("Drill") : nullptr;
-    if (!f || f->kind != FieldKind::Ref || !f->readRef) return;
-    if (auto* sound = dynamic_cast<AudioSource*>(f->readRef(f->address(ps)))) sound->Play();
+    if (PlayerScript* ps = PS.get())
+        if (AudioSource* sound = ps->Drill.get()) sound->Play();
 }
 
 }  // namespace game

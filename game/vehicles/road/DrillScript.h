@@ -3,6 +3,8 @@
 
 namespace game {
 
+class PlayerScript;
+
 class GamanagerScript;
 class RoadDrill;
 
@@ -13,7 +15,7 @@ class DrillScript : public engine::Behaviour {
 public:
     engine::Ref<RoadDrill> RD;
     engine::Ref<engine::Animator> drillAnimator;
-    engine::Ref<engine::Behaviour> PS;  ///< PlayerScript: its `Drill` audio source is the drill sound
+    engine::Ref<PlayerScript> PS;  ///< its `Drill` audio source is the drill sound
     engine::Ref<GamanagerScript> GM;
 
     void Start() override;

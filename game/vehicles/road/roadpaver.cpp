@@ -1,8 +1,9 @@
 #include "game/vehicles/road/roadpaver.h"
 
+#include "game/core/LateBound.h"
 #include "game/core/Tags.h"
 #include "game/level/GamanagerScript.h"
-#include "game/level/LateBound.h"
+#include "game/roam/PlayerScript.h"
 #include "game/vehicles/road/RoadDrill.h"
 #include "game/vehicles/road/RoadPiece.h"
 
@@ -18,7 +19,7 @@ CSIM_REFLECT(roadpaver) {
 
 void roadpaver::Start() {
     RD = FindObjectOfType<RoadDrill>();
-    PS = FindLiveByClass("PlayerScript");
+    PS = FindLive<PlayerScript>();
     GM = FindObjectOfType<GamanagerScript>();
 }
 

@@ -3,6 +3,8 @@
 
 namespace game {
 
+class PlayerScript;
+
 class GamanagerScript;
 class RoadDrill;
 
@@ -11,7 +13,7 @@ class roadpaver : public engine::Behaviour {
     CSIM_CLASS(roadpaver, engine::Behaviour)
 public:
     engine::Ref<RoadDrill> RD;
-    engine::Ref<engine::Behaviour> PS;  ///< PlayerScript
+    engine::Ref<PlayerScript> PS;
     engine::Ref<GamanagerScript> GM;
 
     void Start() override;

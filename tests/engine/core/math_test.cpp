@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -37,6 +40,17 @@ TEST(Mathf, RoundHalvesToEven) {
     EXPECT_EQ(Mathf::FloorToInt(-0.5f), -1);
     EXPECT_EQ(Mathf::CeilToInt(0.2f), 1);
     EXPECT_EQ(Mathf::Sign(0.0f), 1.0f);
+}
+
+TEST(Mathf, FloatsBecomeIntsInRange) {
+    const struct {
+        double in;
+        int out;
+    } cases[] = {{2.9, 2},        {-2.9, -2},        {3e9, INT_MAX},   {-3e9, INT_MIN},
+                 {1e39, INT_MAX}, {std::nan(""), 0}, {-1e300, INT_MIN}};
+    for (auto c : cases) EXPECT_EQ(Mathf::ToInt(c.in), c.out) << c.in;
+    EXPECT_EQ(Mathf::FloorToInt(std::numeric_limits<float>::infinity()), INT_MAX);
+    EXPECT_EQ(Mathf::CeilToInt(-std::numeric_limits<float>::infinity()), INT_MIN);
 }
 
 TEST(Mathf, AnglesWrapTheShortWay) {

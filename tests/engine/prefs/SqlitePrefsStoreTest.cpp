@@ -361,6 +361,33 @@ TEST_F(SqlitePrefsStoreTest, ReadOnlyFileOrFolderIsKeptAndPlaysOnWithoutSaving) 
     }
 }
 
+TEST_F(SqlitePrefsStoreTest, AReadOnlyFolderWithAWalToReadNamesTheFolder) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not apply to root";
+    const fs::path folder = dir / "ro";
+    const fs::path store = folder / "prefs.sqlite";
+    fs::create_directories(folder);
+    {
+        // Copied while open: the WAL still holds the change.
+        auto open = SqlitePrefsStore::Open(file);
+        open->setInt("level", 4);
+        fs::copy_file(file, store);
+        fs::copy_file(file.string() + "-wal", store.string() + "-wal");
+    }
+    ASSERT_GT(fs::file_size(store.string() + "-wal"), 0u);
+    ::chmod(store.c_str(), 0400);
+    ::chmod((store.string() + "-wal").c_str(), 0400);
+    ::chmod(folder.c_str(), 0500);
+    try {
+        SqlitePrefsStore::Open(store);
+        ADD_FAILURE() << "opened";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("the folder " + folder.string() + " is not writable"));
+        EXPECT_THAT(e.what(), ::testing::HasSubstr("-wal holds changes"));
+        EXPECT_THAT(e.what(), ::testing::Not(::testing::HasSubstr("No such file")));
+    }
+    ::chmod(folder.c_str(), 0700);
+}
+
 TEST_F(SqlitePrefsStoreTest, WalStaysBoundedOverALongBurstOfWrites) {
     auto store = SqlitePrefsStore::Open(file);
     const fs::path wal = file.string() + "-wal";

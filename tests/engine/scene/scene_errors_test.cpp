@@ -198,6 +198,12 @@ TEST_F(SceneErrors, HostileContentIsAnErrorNotACrash) {
          "objects nest deeper than 64 levels"},
         {"huge repeat", R"([{"repeat": {"count": 2000000000, "name": "X"}}])",
          "repeat.count: 2000000000 is more than the 10000 a repeat may make"},
+        {"too many sibling objects, refused while parsing",
+         "[{\"name\": \"Root\", \"children\": [" + Repeated(R"({"name": "C"},)", 100000) +
+             R"({"name": "C"}]}])",
+         "[0].children[99999]: more than 100000 objects"},
+        {"too many values", "[" + Repeated("0,", 4000000) + "0]", "more than 4000000 values"},
+        {"a file over the size limit", std::string(64 << 20, ' ') + " []", "larger than 64 MB"},
         {"repeats that multiply",
          R"([{"repeat": {"count": 1000, "object": {"name": "Row", "children": [
               {"repeat": {"count": 1000, "var": "j", "name": "Cell"}}]}}}])",

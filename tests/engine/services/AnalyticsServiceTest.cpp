@@ -67,9 +67,19 @@ TEST(AnalyticsServiceTest, RecorderAndCompositeKeepEvents) {
     EXPECT_EQ(ReadLines(dir / "a.jsonl").size(), 1u);
 }
 
-TEST(AnalyticsServiceTest, UnwritableFileDropsEvents) {
-    FileAnalyticsService analytics("/nonexistent-dir/analytics.jsonl");
-    analytics.LogEvent("lost");
+TEST(AnalyticsServiceTest, UnwritableFileDropsEventsAndTheOtherServicesStillGetThem) {
+    const std::filesystem::path unwritable = "/nonexistent-dir/analytics.jsonl";
+    auto recorder = std::make_unique<RecordingAnalyticsService>();
+    auto* recorded = recorder.get();
+    std::vector<std::unique_ptr<AnalyticsService>> parts;
+    parts.push_back(std::make_unique<FileAnalyticsService>(unwritable));
+    parts.push_back(std::move(recorder));
+    CompositeAnalyticsService both(std::move(parts));
+    EXPECT_NO_THROW(both.LogEvent("lost"));
+    EXPECT_NO_THROW(both.LogEvent("lost again"));
+    EXPECT_FALSE(std::filesystem::exists(unwritable));
+    ASSERT_EQ(recorded->events().size(), 2u);
+    EXPECT_EQ(recorded->events()[1].name, "lost again");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Completion, failure, the countdown, pause and every way out of a level, on the real gameplay
 // scene. The task scripts that report completion are stood in for by calling complete_call.
+#include <limits>
+
 #include "LevelFixture.h"
 #include "game/roam/Level9.h"
 
@@ -114,6 +116,19 @@ TEST_F(LevelOutcomes, CountdownFailsOnceAndTheWayOutStillWorks) {
     world.Advance(1.1f);
     EXPECT_EQ(scenes().activeScene().buildIndex, 2);
     EXPECT_NE(GamanagerScript::instance.get(), &m);
+}
+
+TEST_F(LevelOutcomes, AHugeCountdownShowsItsLongestNotGarbage) {
+    Play(Mode::Stunt, 1);
+    GamanagerScript& m = gm();
+    for (float timer : {3e9f, std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(timer);
+        m.ls->CarBustedtimer = timer;
+        world.Advance(0.1f);
+        EXPECT_EQ(m.minutes, 35791394);  // INT_MAX seconds
+        EXPECT_EQ(m.seconds, 7);
+        EXPECT_FALSE(m.Failedpanel->activeSelf());
+    }
 }
 
 TEST_F(LevelOutcomes, CompletionStopsTheCountdown) {

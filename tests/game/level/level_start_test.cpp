@@ -121,53 +121,26 @@ TEST_F(LevelStart, ControlStyleButtonsWriteTheChoice) {
 TEST_F(LevelStart, HoleLayoutByModeAndLevel) {
     GameObject* go = world.CreateGameObject("Manager");
     auto* m = go->AddComponent<GamanagerScript>();
-    struct Case {
-        int GamanagerScript::*mode;
-        int level;
-        const char* layout;  ///< empty: no layout chosen
-    } cases[] = {
-        {&GamanagerScript::excavatormode, 6, "Dlevel6holes_Set_call"},
-        {&GamanagerScript::excavatormode, 9, "Dlevel6holes_Set_call"},
-        {&GamanagerScript::excavatormode, 12, "Dlevel12holes_Set_call"},
-        {&GamanagerScript::excavatormode, 1, "Dwithoutholes_Set_call"},
-        {&GamanagerScript::manualexvtrmode, 4, "MElevel3holes_Set_call"},
-        {&GamanagerScript::manualexvtrmode, 5, "MElevel4holes_Set_call"},
-        {&GamanagerScript::manualexvtrmode, 8, "Dlevel6holes_Set_call"},
-        {&GamanagerScript::manualexvtrmode, 12, "MElevel11holes_Set_call"},
-        {&GamanagerScript::manualexvtrmode, 13, "MElevel12holes_Set_call"},
-        {&GamanagerScript::manualexvtrmode, 2, "Dwithoutholes_Set_call"},
-        {&GamanagerScript::loadermode, 4, "LDlevel3holes_Set_call"},
-        {&GamanagerScript::loadermode, 9, "LDlevel7_8holes_Set_call"},
-        {&GamanagerScript::loadermode, 13, "LDlevel12holes_Set_call"},
-        {&GamanagerScript::loadermode, 14, "Dwithoutholes_Set_call"},
-        {&GamanagerScript::Steerloadermode, 6, "LDlevel3holes_Set_call"},
-        {&GamanagerScript::Steerloadermode, 16, "LDlevel7_8holes_Set_call"},
-        {&GamanagerScript::Steerloadermode, 12, "MElevel12holes_Set_call"},
-        {&GamanagerScript::Steerloadermode, 17, "LDlevel12holes_Set_call"},
-        {&GamanagerScript::SteerExcavatormode, 6, "MElevel11holes_Set_call"},
-        {&GamanagerScript::SteerExcavatormode, 7, "level12holes_Set_call"},
-        {&GamanagerScript::SteerExcavatormode, 9, "level6holes_Set_call"},
-        {&GamanagerScript::SteerExcavatormode, 18, "LDlevel7_8holes_Set_call"},
-        {&GamanagerScript::SteerExcavatormode, 16, "MElevel4holes_Set_call"},
-        {&GamanagerScript::SteerExcavatormode, 17, "MElevel3holes_Set_call"},
-        {&GamanagerScript::SteerExcavatormode, 1, "Dwithoutholes_Set_call"},
-        {&GamanagerScript::forkliftmode, 6, ""},
-        {&GamanagerScript::cranemode, 6, ""},
-        {&GamanagerScript::constructionMode, 6, ""},
-        {&GamanagerScript::roadconstructionMode, 6, ""},
-        {&GamanagerScript::stuntMode, 6, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "level " << c.level << " expects '" << c.layout << "'");
-        m->excavatormode = m->manualexvtrmode = m->forkliftmode = m->loadermode = m->cranemode = 0;
-        m->Steerloadermode = m->SteerExcavatormode = m->constructionMode = m->roadconstructionMode =
-            m->stuntMode = 0;
-        m->*c.mode = 1;
-        m->levelselected = c.level;
+    auto chosen = [&](Mode mode, int level) {
+        m->SetMode(mode);
+        m->levelselected = level;
         m->holeLayoutChosen.clear();
         m->holesSet();
-        EXPECT_EQ(m->holeLayoutChosen, c.layout);
+        return m->holeLayoutChosen;
+    };
+    int withLayouts = 0;
+    for (Mode mode : SharedSceneModes()) {
+        if (mode == Mode::FreeRoam) continue;
+        const ModeInfo& info = ModeOf(mode);
+        SCOPED_TRACE(info.name);
+        // A level of no row: the layout without holes where the mode has layouts, else no call.
+        EXPECT_EQ(chosen(mode, 99), info.holeLayouts.empty() ? "" : "Dwithoutholes_Set_call");
+        for (const HoleLayout& h : info.holeLayouts) {
+            EXPECT_EQ(chosen(mode, h.level), h.layout) << "level " << h.level;
+            ++withLayouts;
+        }
     }
+    EXPECT_EQ(withLayouts, 31) << "the five digging modes' hole layouts";
 }
 
 TEST_F(LevelStart, SteeringHandHintRunsOnceInTheFirstSteeringLevel) {

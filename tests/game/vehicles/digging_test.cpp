@@ -5,8 +5,8 @@
 #include <ostream>
 
 #include "engine/Script.h"
+#include "game/core/LateBound.h"
 #include "game/core/Tags.h"
-#include "game/level/LateBound.h"
 #include "game/level/LevelFixture.h"
 #include "game/vehicles/digging/BucketChecking.h"
 #include "game/vehicles/digging/StoneDropManager.h"

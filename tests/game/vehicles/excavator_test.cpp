@@ -203,11 +203,22 @@ TEST(ExcavatorSliders, WithoutAnExcavatorTheOperationsDoNothing) {
     SceneFixture s;
     s.world.MakeCurrent();
     auto* emb = s.world.CreateGameObject("Buttons")->AddComponent<ExcavatoMobileButtons>();
-    s.Frames(1);
+    for (Ref<Slider>* slider :
+         {&emb->excavatorBoomRotate, &emb->excavatorBodyRotate, &emb->excavatorBucketRotate})
+        *slider = s.world.CreateGameObject("Slider")->AddComponent<Slider>();
+    s.Frames(1);  // Start centres the sliders
+    for (Ref<Slider>* slider :
+         {&emb->excavatorBoomRotate, &emb->excavatorBodyRotate, &emb->excavatorBucketRotate})
+        (*slider)->SetValueWithoutNotify(0.9f);
     emb->ExcavatorBoomRotate();
     emb->ExcavatorBodyRotateStop();
     emb->ExcavatorBucketRotateStop();
-    SUCCEED();
+    // No excavator was taken up and no slider sprang back: a release without an excavator is not one.
+    EXPECT_FALSE(emb->excController);
+    EXPECT_FALSE(ExcavatorController::Static);
+    for (Ref<Slider>* slider :
+         {&emb->excavatorBoomRotate, &emb->excavatorBodyRotate, &emb->excavatorBucketRotate})
+        EXPECT_FLOAT_EQ((*slider)->value, 0.9f);
 }
 
 TEST(ManualJoints, ManualJointRampsBy2WithoutCapAndShowsItsDirection) {

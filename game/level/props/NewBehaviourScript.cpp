@@ -1,7 +1,0 @@
-#include "game/level/props/NewBehaviourScript.h"
-
-namespace game {
-
-CSIM_REFLECT(NewBehaviourScript) {}
-
-}  // namespace game
