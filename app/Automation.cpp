@@ -266,6 +266,15 @@ StepResult Automation::Key(std::string_view name, bool down) {
 }
 
 StepResult Automation::Axis(std::string_view name, float value) {
+    // The axes a controller reports (app/window/Window.cpp); Horizontal and Vertical come from the
+    // drive keys and the left stick, on-screen joysticks from the pointer.
+    static const std::set<std::string, std::less<>> kAxes = {"LeftX",  "LeftY",       "RightX",
+                                                             "RightY", "TriggerLeft", "TriggerRight"};
+    if (!kAxes.count(name))
+        return StepResult::Fail(
+            "unknown axis name '" + Printable(name) +
+            "' (a controller gives LeftX, LeftY, RightX, RightY, TriggerLeft, "
+            "TriggerRight; keys, on-screen joysticks and levers have key, press and slide)");
     world_.GetSystem<engine::InputSystem>().SetAxis(name, value);
     return StepResult::Pass();
 }

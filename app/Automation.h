@@ -64,6 +64,8 @@ public:
     StepResult Reachable(std::string_view path);
     /// Fails on a key name the keyboard, the window or a controller does not have.
     StepResult Key(std::string_view name, bool down);
+    /// A controller axis (LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight); fails on any
+    /// other name, as no device produces it.
     StepResult Axis(std::string_view name, float value);
     /// Raw pointer events at reference (1280x720) coordinates, queued for the next frame as the window
     /// queues them. Pointer -1 is the mouse's left button; 0, 1... are touches.

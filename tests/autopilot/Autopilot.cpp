@@ -1,11 +1,15 @@
 #include "autopilot/Autopilot.h"
 
+#include "autopilot/Session.h"
+
 #include <cstdio>
 #include <map>
 
 #include "engine/core/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/time/Time.h"
-#include "support/HeadlessGame.h"
+#include "game/core/Keys.h"
+#include "support/LevelLaunch.h"
 
 namespace autopilot {
 
@@ -76,55 +80,109 @@ bool Pilot::Wait(const std::string& name, float seconds) {
     });
 }
 
+void WriteLevelLaunch(app::Automation& driver, Level level) {
+    const std::optional<game::Mode> mode = game::ModeNumbered(level.modeNumber);
+    if (!mode) return;
+    engine::testing::WriteLevelLaunch(driver, *mode, level.level);
+    // The level list opens a level once the one before it is finished.
+    if (const std::string played = LevelsPlayedKey(level); !played.empty())
+        driver.SetPrefInt(played, level.level - 1);
+}
+
+Progress ReadProgress(const Level& level) {
+    const std::string key = LevelsPlayedKey(level);
+    return {key.empty() ? 0 : engine::PlayerPrefs::GetInt(key),
+            engine::PlayerPrefs::GetInt(game::keys::totalcoins)};
+}
+
+namespace {
+constexpr const char* kCompletePanel = "/Canvas/Completepanel";
+constexpr const char* kFailedPanel = "/Canvas/Failedpanel";
+constexpr int kCompletionCoins = 200;
+
+// What is still missing of a finished level; empty once it shows finished.
+std::string Missing(Pilot& p, const Progress& before) {
+    if (p.Active(kFailedPanel)) return "the failure panel shows";
+    if (!p.Active(kCompletePanel)) return "the completion panel does not show";
+    const std::string key = LevelsPlayedKey(p.level());
+    const Progress now = ReadProgress(p.level());
+    if (key.empty()) {
+        if (now.coins < before.coins + kCompletionCoins)
+            return "the completion's coins were not paid (coins " + std::to_string(before.coins) + " -> " +
+                   std::to_string(now.coins) + ")";
+        return {};
+    }
+    if (now.levelsPlayed <= before.levelsPlayed || now.levelsPlayed < p.level().level)
+        return "the progress key " + key + " did not rise to " + std::to_string(p.level().level) + " (" +
+               std::to_string(before.levelsPlayed) + " -> " + std::to_string(now.levelsPlayed) + ")";
+    return {};
+}
+}  // namespace
+
+std::string AwaitFinished(Pilot& p, const Progress& before, float seconds) {
+    float waited = 0;
+    std::string missing = Missing(p, before);
+    while (!missing.empty() && waited < seconds && !p.Active(kFailedPanel)) {
+        if (!p.driver().Frames(1).ok) break;
+        waited += engine::Time::unscaledDeltaTime();
+        missing = Missing(p, before);
+    }
+    return missing;
+}
+
+std::string CompletionSign(Pilot& p, const Progress& before) {
+    const Progress now = ReadProgress(p.level());
+    if (p.Active(kCompletePanel)) return "the completion panel shows";
+    if (now.levelsPlayed > before.levelsPlayed)
+        return "the progress key " + LevelsPlayedKey(p.level()) + " rose to " +
+               std::to_string(now.levelsPlayed);
+    if (now.coins >= before.coins + kCompletionCoins)
+        return "the completion's coins were paid (" + std::to_string(now.coins - before.coins) + ")";
+    return {};
+}
+
+std::unique_ptr<Strategy> StrategyFor(int modeNumber) {
+    auto it = Registry().find(modeNumber);
+    return it == Registry().end() ? nullptr : it->second();
+}
+
 Outcome PlayLevel(Level level, float budgetSeconds) {
     return PlayLevel(level, budgetSeconds, {});
 }
 
 Outcome PlayLevel(Level level, float budgetSeconds, const std::function<void(engine::World&)>& started) {
     Outcome out;
-    auto it = Registry().find(level.modeNumber);
-    if (it == Registry().end()) {
+    std::unique_ptr<Strategy> strategy = StrategyFor(level.modeNumber);
+    if (!strategy) {
         out.message = level.Name() + ": no autopilot strategy for mode " + std::to_string(level.modeNumber);
         return out;
     }
-    engine::testing::HeadlessGame game("Gameplay");
-    if (!game.world) {
-        out.message = level.Name() + ": " + game.error;
-        return out;
-    }
-    engine::World* world = game.world.get();
-    app::Automation driver(*world);
-    // What the menu writes when the player launches the level.
-    const std::optional<game::Mode> numbered = game::ModeNumbered(level.modeNumber);
-    if (!numbered) {
+    if (!game::ModeNumbered(level.modeNumber)) {
         out.message = level.Name() + ": no mode has the number " + std::to_string(level.modeNumber);
         return out;
     }
-    const game::Mode mode = *numbered;
-    driver.SetPrefInt("ConstructionMode", 0);
-    driver.SetPrefInt("RoadConstructionMode", 0);
-    for (game::Mode m : game::SharedSceneModes())
-        if (!game::ModeOf(m).selectionFlag.empty())
-            driver.SetPrefInt(game::ModeOf(m).selectionFlag, m == mode ? 1 : 0);
-    driver.SetPrefInt("ConstrcutionLevels", mode == game::Mode::HouseConstruction ? 1 : 0);
-    driver.SetPrefInt("FreeRoamMode", 0);
-    driver.SetPrefInt("QuailitySetting", 4);
-    driver.SetPrefInt(game::ModeOf(mode).levelStartKey, level.level);
-    if (!game.Start()) {
-        out.message = level.Name() + ": " + game.error;
+    Session session("Gameplay");
+    if (!session.Start(level, [&](app::Automation& d) { WriteLevelLaunch(d, level); })) {
+        out.message = level.Name() + ": " + session.error;
         return out;
     }
-    if (started) started(*world);
-    Pilot pilot(*world, driver, level);
-    std::unique_ptr<Strategy> strategy = it->second();
+    Pilot& pilot = *session.pilot;
+    if (started) started(pilot.world());
+    const Progress before = ReadProgress(level);
     const bool played = strategy->Play(pilot);
     out.gameSeconds = pilot.elapsed();
     if (!played) {
         out.message = pilot.failed() ? pilot.failure() : level.Name() + ": the strategy gave up";
         return out;
     }
-    if (pilot.elapsed() > budgetSeconds) {
-        out.message = level.Name() + ": finished after " + Seconds(pilot.elapsed()) +
+    // The last house level shows its panel after the finished house has been shown.
+    if (const std::string missing = AwaitFinished(pilot, before, 10); !missing.empty()) {
+        out.message = level.Name() + ": played to the end, but " + missing + " (" + Seconds(pilot.elapsed()) +
+                      " into the level)";
+        return out;
+    }
+    if (out.gameSeconds > budgetSeconds) {
+        out.message = level.Name() + ": finished after " + Seconds(out.gameSeconds) +
                       ", over its budget of " + Seconds(budgetSeconds);
         return out;
     }

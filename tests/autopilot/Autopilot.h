@@ -87,8 +87,30 @@ std::unique_ptr<Strategy> MakeCraneStrategy();
 using LoaderBays = std::function<game::loaderstonecounter*(Pilot&)>;
 /// A loader pushing the stones tagged `stoneTag` into the bays in turn.
 std::unique_ptr<Strategy> MakeLoaderStrategy(std::string stoneTag, LoaderBays bays);
-/// The settings key counting the completed levels of the level's mode.
+/// The settings key counting the completed levels of the level's mode; empty where the mode keeps
+/// no progress (the steering loader and excavator).
 std::string LevelsPlayedKey(const Level& level);
+
+/// What the menu writes when the player launches a gameplay-scene level, having finished the
+/// levels before it.
+void WriteLevelLaunch(app::Automation& driver, Level level);
+
+/// What the player sees of the mode's progress: its levels-played key and the coins.
+struct Progress {
+    int levelsPlayed = 0;
+    int coins = 0;
+};
+Progress ReadProgress(const Level& level);
+
+/// Plays on for up to `seconds` until the level shows finished as the player sees it: the
+/// completion panel up, no failure panel, and the mode's levels-played key raised to the level (in a
+/// mode that keeps no such key, the 200 coins of a completion paid). Empty when it is finished,
+/// else what is missing.
+std::string AwaitFinished(Pilot& pilot, const Progress& before, float seconds);
+/// Any sign of a completion: the completion panel, the levels-played key raised, or the coins of a
+/// completion paid. Empty when there is none, else what showed.
+std::string CompletionSign(Pilot& pilot, const Progress& before);
+
 struct Outcome {
     bool finished = false;
     std::string message;  ///< "mode1lvl3: stuck at 'load 2: swing to drop' after 20.0 s"
@@ -96,10 +118,13 @@ struct Outcome {
 };
 
 /// Starts the game headless on the level, as the menu launches it, and plays it with the mode's
-/// strategy within `budgetSeconds` of game time.
+/// strategy within `budgetSeconds` of game time; finished only as AwaitFinished sees it.
 Outcome PlayLevel(Level level, float budgetSeconds);
 /// The same, calling `started` once the level's scene is loaded, before the strategy plays
 /// (a benchmark attaches its timing there).
 Outcome PlayLevel(Level level, float budgetSeconds, const std::function<void(engine::World&)>& started);
+
+/// The mode's strategy, or null when the mode has none.
+std::unique_ptr<Strategy> StrategyFor(int modeNumber);
 
 }  // namespace autopilot

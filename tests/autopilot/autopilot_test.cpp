@@ -1,5 +1,6 @@
 // The autopilot over the levels, headless: each level is finished within its game-time budget, or
-// the test names the level and the step where the autopilot got stuck.
+// the test names the level and the step where the autopilot got stuck. On a level with a countdown
+// the autopilot leaves a player at least a quarter of it to spare.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,35 +9,29 @@
 #include <vector>
 
 #include "autopilot/Autopilot.h"
+#include "autopilot/Countdowns.h"
 
 namespace autopilot {
 namespace {
 
-struct ModeLevels {
+struct ModeBudget {
     int modeNumber;
-    std::vector<int> levels;
     float budgetSeconds;
 };
 
-std::vector<int> Range(int first, int last) {
-    std::vector<int> out;
-    for (int l = first; l <= last; ++l) out.push_back(l);
-    return out;
-}
-
-// The levels each strategy is proven on: every level of these modes, the house levels named.
-const std::vector<ModeLevels>& Table() {
-    static const std::vector<ModeLevels> t = {
-        {1, Range(1, 15), 240},   // automatic excavator
-        {2, Range(1, 13), 240},   // manual excavator
-        {7, Range(1, 18), 240},   // steering excavator
-        {3, Range(1, 17), 600},   // forklift
-        {4, Range(1, 16), 600},   // loader
-        {6, Range(1, 17), 600},   // steering loader
-        {11, Range(1, 16), 240},  // road construction
-        {12, Range(1, 10), 300},  // stunt
-        {5, Range(1, 9), 400},    // crane
-        {8, Range(1, 17), 400},   // house construction
+// Every level of every mode, as many as the mode has level scenes.
+const std::vector<ModeBudget>& Table() {
+    static const std::vector<ModeBudget> t = {
+        {1, 240},   // automatic excavator
+        {2, 240},   // manual excavator
+        {7, 240},   // steering excavator
+        {3, 600},   // forklift
+        {4, 600},   // loader
+        {6, 600},   // steering loader
+        {11, 240},  // road construction
+        {12, 300},  // stunt
+        {5, 400},   // crane
+        {8, 400},   // house construction
     };
     return t;
 }
@@ -51,19 +46,34 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 std::vector<Case> Cases() {
     std::vector<Case> out;
-    for (const ModeLevels& m : Table())
-        for (int l : m.levels) out.push_back({{m.modeNumber, l}, m.budgetSeconds});
+    for (const ModeBudget& m : Table())
+        for (int l : LevelScenes(m.modeNumber)) out.push_back({{m.modeNumber, l}, m.budgetSeconds});
     return out;
 }
 
 class Autopilot : public ::testing::TestWithParam<Case> {};
 
+// The autopilot plays with a machine's precision; a player needs the time it leaves over.
+constexpr float kAutopilotShare = 0.75f;
+
 TEST_P(Autopilot, FinishesTheLevel) {
-    const Outcome o = PlayLevel(GetParam().level, GetParam().budgetSeconds);
+    const Level level = GetParam().level;
+    const Outcome o = PlayLevel(level, GetParam().budgetSeconds);
     EXPECT_TRUE(o.finished) << o.message;
     RecordProperty("game_seconds", std::to_string(o.gameSeconds));
-    std::printf("%s: %.1f s of game time\n", GetParam().level.Name().c_str(),
+    std::string error;
+    const float countdown = SceneCountdown(level.modeNumber, level.level, error);
+    ASSERT_TRUE(error.empty()) << error;
+    const std::string work = LevelWork(level.modeNumber, level.level);
+    // level, work, countdown, autopilot time
+    std::printf("%s, %s, %s, %.1f s\n", level.Name().c_str(), work.empty() ? "-" : work.c_str(),
+                countdown > 0 ? (std::to_string(static_cast<int>(countdown)) + " s").c_str() : "untimed",
                 static_cast<double>(o.gameSeconds));
+    if (o.finished && countdown > 0) {
+        EXPECT_LE(o.gameSeconds, kAutopilotShare * countdown)
+            << level.Name() << ": the autopilot took " << o.gameSeconds << " s of its " << countdown
+            << " s countdown, more than " << kAutopilotShare * 100 << "%";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Autopilot, ::testing::ValuesIn(Cases()),

@@ -24,6 +24,7 @@
 #include "engine/vehicle/VehicleDashboardInput.h"
 #include "game/core/Modes.h"
 #include "support/HeadlessGame.h"
+#include "support/LevelLaunch.h"
 
 namespace {
 
@@ -92,13 +93,7 @@ TEST_P(ControlsReachable, NothingCoversAControlOnceTheLevelHasOpened) {
     engine::testing::HeadlessGame game("Gameplay");
     ASSERT_TRUE(game.world) << game.error;
     app::Automation driver(*game.world);
-    driver.SetPrefInt("ConstructionMode", 0);
-    driver.SetPrefInt("RoadConstructionMode", 0);
-    for (game::Mode m : game::SharedSceneModes())
-        if (!game::ModeOf(m).selectionFlag.empty())
-            driver.SetPrefInt(game::ModeOf(m).selectionFlag, m == c.mode ? 1 : 0);
-    driver.SetPrefInt("FreeRoamMode", 0);
-    driver.SetPrefInt(game::ModeOf(c.mode).levelStartKey, c.level);
+    engine::testing::WriteLevelLaunch(driver, c.mode, c.level);
     ASSERT_TRUE(game.Start()) << game.error;
     // Past the openings and cut scenes, with the level's first dialogue up.
     ASSERT_TRUE(driver.Wait(20).ok);

@@ -104,6 +104,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"KnownKeys", Where::Controls,
                            "key space down\nkey Space up\nkey JoystickA down\nkey F5 up\n", 0},
                       Case{"UnknownKey", Where::Controls, "key Spcae down\n", 1, "unknown key name 'Spcae'"},
+                      Case{"ControllerAxes", Where::Controls,
+                           "axis LeftX -0.5\naxis RightY 1\naxis TriggerLeft 0.3\naxis TriggerRight 0\n", 0},
+                      // An on-screen joystick's axis is moved by the pointer, not by a device.
+                      Case{"AxisNoDeviceHas", Where::Controls, "axis VerticalFork 1\n", 1,
+                           "unknown axis name 'VerticalFork'"},
                       Case{"KnownEscapes", Where::Cover,
                            "call /Canvas/Label Text.SetText \"say \\\"hi\\\"\\tnow\\\\\"\n"
                            "expect text /Canvas/Label \"say \\\"hi\\\"\\tnow\\\\\"\n",
