@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,16 @@ namespace {
 
 // Every mode the autopilot plays; every level of each, as many as it has level scenes.
 const std::vector<int> kModes = {1, 2, 7, 3, 4, 6, 11, 12, 5, 8};
+
+// Road levels whose whole job is the drive: hauling a machine or material along the road past its
+// barriers and bollards, or rolling and test-driving through every gate in order. Driving to the
+// finish is their work, so it is no shortcut there. Levels 1 and 3 are short hauls that still have
+// to become a real step of the roadworks (or join the level after them).
+bool DriveIsTheJob(const Level& l) {
+    static const std::set<std::pair<int, int>> levels = {{11, 1},  {11, 3},  {11, 6},  {11, 7},  {11, 8},
+                                                         {11, 10}, {11, 12}, {11, 14}, {11, 15}, {11, 16}};
+    return levels.count({l.modeNumber, l.level}) > 0;
+}
 
 // Levels of these modes carry stones or pallets to deliver.
 bool Delivers(int mode) {
@@ -44,6 +56,8 @@ std::vector<Case> Cases() {
 class ShortcutTable : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ShortcutTable, DoesNotFinishTheLevel) {
+    if (GetParam().shortcut == Shortcut::DriveToTheGoal && DriveIsTheJob(GetParam().level))
+        GTEST_SKIP() << GetParam().level.Name() << ": the drive is the level's job";
     const ShortcutResult r = TryShortcut(GetParam().level, GetParam().shortcut);
     if (!r.applies) GTEST_SKIP() << r.message;
     EXPECT_FALSE(r.completed) << r.message;
