@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the road-construction level scenes (mode 11) from the level table below. Each level
-lists its machine, its road pieces, bollards, barriers, checkpoints and the zone that ends it;
+lists its machine, its road pieces, bollards, barriers, checkpoints and the zone or bay that ends it;
 the structures come from content/templates/road/*.
 
 Run from the repository root: tools/make_road_levels.py [--check]
@@ -28,19 +28,21 @@ MACHINES = {
 # One row a level, in order. pieces: (tag, count, first z, step); "drilled" pieces lie broken
 # already, each with its rubble. bollards, gates (barriers that lift) and checkpoints: z along the
 # road; weave: the pieces lie this far left and right of the middle in turn, so only a machine
-# steered over each one works them all. finish: the z of the zone that ends the level (tag "levelfinish"); slide: the two
-# landslide heaps. say: the goal; tell: the line shown while the work is under way ({done} and
-# {count} filled in); done: the line once it is done. A level with work arms its end zone only
-# once the work is done, judged from the road itself.
+# steered over each one works them all. finish: the z of the zone that ends the level (tag
+# "levelfinish"); bay: instead, the z of the bay (UnloadBay, facing up the road) where the truck
+# hauling a machine parks square and stopped, and the Unload button puts the machine down, ending
+# the level; slide: the two landslide heaps. say: the goal; tell: the line shown while the work is
+# under way ({done} and {count} filled in); done: the line once it is done. A level with work arms
+# its end zone only once the work is done, judged from the road itself.
 LEVELS = [
-    dict(machine="truck", cargo="dummyloader", say="Bring the loader up the mountain road to the green zone",
-         finish=50, falling=True, cut=True),
+    dict(machine="truck", cargo="dummyloader", say="Bring the loader up the mountain road, park in the bay and unload",
+         bay=50, falling=True, cut=True),
     dict(machine="loader", say="Push the landslide off the road: first the near heap, then the far one",
          tell=("Push the near heap's rocks off the road with the blade ({done} of {count} off)",
                "Now push the far heap off the road too ({done} of {count} rocks off)"),
          done="The road is clear: drive on to the green zone", slide=(60, 72), cut=True),
-    dict(machine="truck", cargo="dummyecxcavator", say="Bring the drill excavator through the barrier to the green zone",
-         gates=[40], finish=70),
+    dict(machine="truck", cargo="dummyecxcavator", say="Bring the drill excavator through the barrier, park in the bay and unload",
+         gates=[40], bay=70),
     dict(machine="drill", say="Drill out the 4 cracked road pieces, then drive to the green zone",
          tell="Lower the drill onto each crack (I), hold Run drill (B): {done} of {count} drilled",
          done="All pieces drilled: raise the drill (K) and drive to the green zone",
@@ -49,8 +51,8 @@ LEVELS = [
          tell="Push the rubble into the dump at the end of the road: {done} of {count} in",
          done="Rubble dumped: drive into the green zone",
          pieces=("drilled", 5, 16, 9), dump=73, finish=66, cut=True),
-    dict(machine="truck", cargo="dummypaver", say="Bring the paver past the bollards to the green zone",
-         bollards=[40, 62], finish=82, cut=True),
+    dict(machine="truck", cargo="dummypaver", say="Bring the paver past the bollards, park in the bay and unload",
+         bollards=[40, 62], bay=82, cut=True),
     dict(machine="truck", say="Haul the asphalt through the barrier and every gate to the paver",
          gates=[30], checkpoints=[50, 70], finish=95),
     dict(machine="roller", say="Roll the base course: drive through every gate",
@@ -58,14 +60,14 @@ LEVELS = [
     dict(machine="paver", say="Pave the 6 marked road pieces",
          tell="Steer the paver's screed over every orange patch: {done} of {count} paved",
          done="All paved: drive on to the green zone", pieces=("RoadPaver", 6, 15, 12), weave=1.5, finish=90),
-    dict(machine="truck", cargo="dummyroller", say="Bring the roller past the barrier and the bollards",
-         gates=[30], bollards=[55, 78], finish=100),
+    dict(machine="truck", cargo="dummyroller", say="Bring the roller past the barrier and the bollards, park in the bay and unload",
+         gates=[30], bollards=[55, 78], bay=100),
     dict(machine="paver", say="Lay the new surface on all 8 road pieces",
          tell="Lay the new surface on every orange patch: {done} of {count} done",
          done="New surface laid: drive on to the green zone", pieces=("RoadPaver", 8, 12, 12), weave=1.5,
          bollards=[], finish=112),
-    dict(machine="truck", cargo="dummyroadpainter", say="Bring the line painter along the new road",
-         bollards=[30, 52, 74], gates=[92], finish=115),
+    dict(machine="truck", cargo="dummyroadpainter", say="Bring the line painter along the new road, park in the bay and unload",
+         bollards=[30, 52, 74], gates=[92], bay=115),
     dict(machine="painter", say="Paint the centre line on all 8 road pieces",
          tell="Run the spray nozzle down every orange line: {done} of {count} painted",
          done="Line painted: drive on to the green zone", pieces=("line", 8, 14, 12),
@@ -217,6 +219,10 @@ def level(number, row):
         children.append(cp)
     if checkpoints:
         first = checkpoints[0]
+    if row.get("bay"):
+        children.append({"template": "UnloadBay", "name": "Bay", "transform": pos(0, 0, row["bay"])})
+        if first is None:
+            first = row["bay"]
     if row.get("finish"):
         armed = bool(checkpoints or jobs)
         children.append({"template": "TaskZone", "name": "Finish", "transform": pos(0, 0, row["finish"]),
@@ -239,7 +245,7 @@ def level(number, row):
 
 def work_done(row):
     """(metres, loads) of a level: the road driven to its end and the pieces or rocks worked."""
-    metres = row.get("finish") or max(row.get("slide", [0])) + 3
+    metres = row.get("finish") or row.get("bay") or max(row.get("slide", [0])) + 3
     loads = row["pieces"][1] if row.get("pieces") else 2 * len(HEAP) if row.get("slide") else 0
     return metres, loads
 

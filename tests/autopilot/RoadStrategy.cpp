@@ -1,9 +1,10 @@
 // The road-construction autopilot: wait out the opening, press the engine button, do the level's
 // work as a player would, then drive up the road in the lane that puts the machine's tool over the
 // work (the painter's nozzle hangs out to the side), holding short of each bollard until it has
-// just sunk, on to the zone that ends the level. The drill is lowered, run and raised with its
+// just sunk, on to the zone that ends the level; a truck hauling a machine stops square in the
+// bay there instead and presses Unload. The drill is lowered, run and raised with its
 // panel's key bindings; the loader pushes rocks and rubble with its blade. Drive keys, the engine
-// button and the equipment panel's keys only; the level is over when its completion panel shows.
+// button, the Unload button and the equipment panel's keys only; the level is over when its completion panel shows.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "engine/Script.h"
 #include "game/level/GamanagerScript.h"
 #include "game/level/levelData.h"
+#include "game/vehicles/house/UnloadBay.h"
 #include "game/vehicles/road/DrillScript.h"
 #include "game/vehicles/road/RoadTaskZone.h"
 #include "game/vehicles/road/RoadWork.h"
@@ -65,13 +67,16 @@ public:
         std::vector<game::Roadblocker*> bollards;
         std::vector<game::RoadWork*> jobs;
         float end = 0;
+        game::UnloadBay* bay = nullptr;
         GameObject* root = ld->gameObject();
         for (Transform* t : root->GetComponentsInChildren<Transform>(true)) {
             GameObject* go = t->gameObject();
             if (auto* b = go->GetComponent<game::Roadblocker>()) bollards.push_back(b);
             if (auto* w = go->GetComponent<game::RoadWork>()) jobs.push_back(w);
             if (go->GetComponent<game::RoadTaskZone>()) end = std::max(end, t->position().z);
+            if (auto* b = go->GetComponent<game::UnloadBay>()) bay = b;
         }
+        if (bay) end = bay->transform()->position().z;
         if (end <= 0) return p.Stuck("the level's end zone");
         std::sort(bollards.begin(), bollards.end(), [](auto* a, auto* b) {
             return a->transform()->position().z < b->transform()->position().z;
@@ -114,11 +119,15 @@ public:
             if (!drive.Along(lane, z + kClearBollard, kCruise, 30, complete))
                 return drive.Stuck(step + ": pass");
         }
-        p.Now("drive to the end");
-        if (!complete() && !drive.Along(lane, end + 3, kCruise, 150, complete)) {
-            if (!complete()) return drive.Stuck("drive to the end");
+        if (bay) {
+            if (!complete() && !Unload(p, drive, *gm, lane, end)) return false;
+        } else {
+            p.Now("drive to the end");
+            if (!complete() && !drive.Along(lane, end + 3, kCruise, 150, complete)) {
+                if (!complete()) return drive.Stuck("drive to the end");
+            }
+            drive.Halt();
         }
-        drive.Halt();
         const std::string played = LevelsPlayedKey(p.level());
         return p.Step("level complete", 10, [&] {
             return p.Active("/Canvas/Completepanel") && PlayerPrefs::GetInt(played) >= p.level().level;
@@ -126,6 +135,23 @@ public:
     }
 
 private:
+    // Up the road into the bay, stopped with the truck's centre at the bay's, then Unload once the
+    // button is up; a truck that stopped short or past backs off and comes in again.
+    static bool Unload(Pilot& p, Driving& drive, game::GamanagerScript& gm, float lane, float bay) {
+        auto up = [&] { return IsActive(gm.UnloadTruckBtn); };
+        for (int attempt = 0; attempt < 3 && !up(); ++attempt) {
+            p.Now("drive into the bay");
+            if (!drive.Along(lane, bay - 8, kCruise, 90)) return drive.Stuck("drive to the bay");
+            if (!drive.Along(lane, bay, 1.5f, 30, up)) return drive.Stuck("drive into the bay");
+            drive.Halt();
+            if (drive.Pause(2) && up()) break;
+            drive.BackUp(6);
+        }
+        if (!up()) return p.Stuck("the Unload button");
+        p.Now("unload");
+        return p.Check(p.driver().Click("/Canvas/HUD/UnloadTruckBtn", false));
+    }
+
     // Drills every cracked piece: stop with the drill over it, lower it with the boom key, hold
     // the run key until the piece breaks, raise the drill, on to the next.
     static bool Drill(Pilot& p, Driving& drive, float lane, const game::RoadWork& job,

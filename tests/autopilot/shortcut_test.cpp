@@ -19,13 +19,12 @@ namespace {
 // Every mode the autopilot plays; every level of each, as many as it has level scenes.
 const std::vector<int> kModes = {1, 2, 7, 3, 4, 6, 11, 12, 5, 8};
 
-// Road levels whose whole job is the drive: hauling a machine or material along the road past its
-// barriers and bollards, or rolling and test-driving through every gate in order. Driving to the
-// finish is their work, so it is no shortcut there. Levels 1 and 3 are short hauls that still have
-// to become a real step of the roadworks (or join the level after them).
+// Road levels whose whole job is the drive: the asphalt hauled through every gate in order, or
+// rolling and test-driving through every gate past the bollards. Driving to the finish is their
+// work, so it is no shortcut there. The levels that haul a machine end with its unloading in the
+// bay, so driving there is held to the table like any other.
 bool DriveIsTheJob(const Level& l) {
-    static const std::set<std::pair<int, int>> levels = {{11, 1},  {11, 3},  {11, 6},  {11, 7},  {11, 8},
-                                                         {11, 10}, {11, 12}, {11, 14}, {11, 15}, {11, 16}};
+    static const std::set<std::pair<int, int>> levels = {{11, 7}, {11, 8}, {11, 14}, {11, 15}, {11, 16}};
     return levels.count({l.modeNumber, l.level}) > 0;
 }
 

@@ -8,6 +8,7 @@
 #include "game/core/Keys.h"
 #include "game/core/Tags.h"
 #include "game/roam/PlayerScript.h"
+#include "game/vehicles/house/UnloadBay.h"
 #include "game/vehicles/road/DrillScript.h"
 #include "game/vehicles/road/LandSlide.h"
 #include "game/vehicles/road/NExtRoadCollider.h"
@@ -556,7 +557,8 @@ TEST_F(RoadZones, TheDrillLevelShowsTheEquipmentPanelWithTheRunButtonOnItsKey) {
     EXPECT_EQ(key->key, "B");
 }
 
-// Every road level scene names its machine and its goal, and has a zone that ends it.
+// Every road level scene names its machine and its goal, and has a zone or an unloading bay that
+// ends it.
 class RoadLevels : public leveltest::LevelWorld, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RoadLevels, PlaceTheirMachineWithAGoalAndAnEnd) {
@@ -568,6 +570,7 @@ TEST_P(RoadLevels, PlaceTheirMachineWithAGoalAndAnEnd) {
     for (auto* zone : gm().ls->gameObject()->GetComponentsInChildren<RoadTaskZone>(true))
         ends |= zone->gameObject()->CompareTag(tags::levelfinish) ||
                 zone->gameObject()->CompareTag(tags::LandSlideSide2);
+    ends |= gm().ls->gameObject()->GetComponentInChildren<UnloadBay>(true) != nullptr;
     EXPECT_TRUE(ends);
     EXPECT_TRUE(SceneLoaded("RoadConstructionMode"));
 }
