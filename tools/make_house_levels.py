@@ -42,7 +42,7 @@ MACHINES = {
 # stage) and board, the machine's boarding zone; trenches: stones for the first and the second
 # trench; pallets: (x, z) of each pallet and of its place; loads: (x, z) of each crane load and
 # (x, y, z) of its place, look the loads' template; dig: the loads' piles and drop zones about the machine (radius, bearing).
-# inspect: the points (x, z) the worker walks to in order on foot; the finish zone shows after the last.
+# corners: the points (x, z) the worker walks to in order on foot; the finish zone shows after the last.
 # clear: the marked ground (centre x, z, width along x, depth along z) to clear and the heaps on it
 # (x, z), each pushed out of it with the blade; the level completes once none is left inside.
 # bay: (x, z, heading) of the bay where a truck parks square and stopped to tip its load with the
@@ -76,7 +76,7 @@ LEVELS = {
              pallets=[((0, 12), (11, 20)), ((3, 12), (13, 20)), ((6, 12), (15, 20)), ((9, 12), (17, 20))],
              say="Carry the 4 pallets of roof tiles to the house"),
     14: dict(machine="walk", stage=3, walk=(0, 8), finish=(0, 14),
-             inspect=[(-15, 16), (-10, 33), (10, 33), (10, 16)],
+             corners=[(-15, 16), (-10, 33), (10, 33), (10, 16)],
              say="Check the walls: walk to each corner marker in turn, then through the gate"),
     15: dict(machine="crane", stage=3, spawn_z=6,
              loads=[((-8, 12), (-9.5, 0, 24)), ((8, 12), (9.5, 0, 24))], look="TrussLoad",
@@ -101,13 +101,13 @@ def work(number, row):
     for key in ("walk", "board"):
         if key in row:
             stops.append(row[key])
-    stops += row.get("inspect", []) + row.get("route", [])
+    stops += row.get("corners", []) + row.get("route", [])
     for key in ("finish", "bay"):
         if key in row:
             stops.append(row[key][:2])
     metres = sum(math.dist(a, b) for a, b in zip(stops, stops[1:]))
     loads = (sum(row.get("trenches", ())) + len(row.get("pallets", [])) + len(row.get("loads", [])) +
-             len(row.get("dig", [])) + len(row.get("clear", {}).get("heaps", [])) + len(row.get("inspect", [])) +
+             len(row.get("dig", [])) + len(row.get("clear", {}).get("heaps", [])) + len(row.get("corners", [])) +
              ("bay" in row))
     return {"level": number, "work": row["say"], "metres": metres, "loads": loads, "timed": False}
 
@@ -163,12 +163,12 @@ def finish_job(row, children):
     if "walk" in row and "board" not in row:
         # Played on foot to the end: the worker's trigger handler ends the level.
         zone["tag"] = "levelfinishConstruction"
-    points = row.get("inspect", [])
+    points = row.get("corners", [])
     if points:
         # The finish counts only after the last point: each point shows the next, the last the finish.
         zone["active"] = False
         for i, (px, pz) in enumerate(points, start=1):
-            children.append({"template": "InspectionPoint", "name": f"Point{i}", "active": i == 1,
+            children.append({"template": "WalkPoint", "name": f"Point{i}", "active": i == 1,
                              "transform": pos(px, 0, pz),
                              "overrides": {"StuntGate": {"next": f"../Point{i + 1}" if i < len(points) else "../Finish"}}})
     children.append(zone)
