@@ -186,20 +186,7 @@ StepResult ParseFieldValue(const FieldInfo& f, const std::string& text, FieldVal
 void WriteField(const FieldInfo& f, void* addr, const FieldValue& v) {
     switch (f.kind) {
         case FieldKind::Int:
-            switch (f.valueSize) {
-                case 1:
-                    *static_cast<int8_t*>(addr) = static_cast<int8_t>(v.i);
-                    break;
-                case 2:
-                    *static_cast<int16_t*>(addr) = static_cast<int16_t>(v.i);
-                    break;
-                case 8:
-                    *static_cast<int64_t*>(addr) = static_cast<int64_t>(v.i);
-                    break;
-                default:
-                    *static_cast<int32_t*>(addr) = static_cast<int32_t>(v.i);
-                    break;
-            }
+            engine::WriteSizedInt(addr, f.valueSize, v.i);
             break;
         case FieldKind::Float:
             if (f.valueSize == 8)

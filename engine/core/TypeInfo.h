@@ -31,6 +31,25 @@ using Arg = std::variant<std::monostate, int, float, bool, std::string, Object*>
 enum class ArgKind { None, Int, Float, Bool, String, Object };
 const char* ArgKindName(ArgKind k);
 
+/// Stores `value` in an integer of `size` bytes (1, 2, 8; anything else is 4) at `addr`: the
+/// width an Int field's valueSize gives.
+inline void WriteSizedInt(void* addr, size_t size, long long value) {
+    switch (size) {
+        case 1:
+            *static_cast<int8_t*>(addr) = static_cast<int8_t>(value);
+            break;
+        case 2:
+            *static_cast<int16_t*>(addr) = static_cast<int16_t>(value);
+            break;
+        case 8:
+            *static_cast<int64_t*>(addr) = static_cast<int64_t>(value);
+            break;
+        default:
+            *static_cast<int32_t*>(addr) = static_cast<int32_t>(value);
+            break;
+    }
+}
+
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;

@@ -48,23 +48,6 @@ std::optional<Quaternion> ReadRotation(const Json& v) {
     return std::nullopt;
 }
 
-void WriteInt(void* addr, size_t size, long long value) {
-    switch (size) {
-        case 1:
-            *static_cast<int8_t*>(addr) = static_cast<int8_t>(value);
-            break;
-        case 2:
-            *static_cast<int16_t*>(addr) = static_cast<int16_t>(value);
-            break;
-        case 8:
-            *static_cast<int64_t*>(addr) = static_cast<int64_t>(value);
-            break;
-        default:
-            *static_cast<int32_t*>(addr) = static_cast<int32_t>(value);
-            break;
-    }
-}
-
 // Writes a value of one of the plain kinds; the text of the error otherwise.
 std::optional<std::string> WritePlain(FieldKind kind, size_t size, void* addr, const Json& v) {
     switch (kind) {
@@ -75,7 +58,7 @@ std::optional<std::string> WritePlain(FieldKind kind, size_t size, void* addr, c
             if (size == 4 &&
                 (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()))
                 return "integer " + Show(v) + " is out of range";
-            WriteInt(addr, size, n);
+            WriteSizedInt(addr, size, n);
             return std::nullopt;
         }
         case FieldKind::Float:
