@@ -246,6 +246,21 @@ const Box kPit[] = {
     {{0, 1, -1.75f}, {4, 2, 0.5f}}, {{0, 1, 1.75f}, {4, 2, 0.5f}},
 };
 
+/// The same bodies kept awake on both sides: the engine's frame against Bullet's bare step.
+GrowthRow RaceAwake(int n, engine::World& world, const std::vector<engine::Rigidbody*>& bodies, RawWorld& raw,
+                    const std::vector<btRigidBody*>& rawBodies) {
+    return Race(
+        n, 200,
+        [&] {
+            for (engine::Rigidbody* rb : bodies) rb->WakeUp();
+            world.Step();
+        },
+        [&] {
+            for (btRigidBody* b : rawBodies) b->activate(true);
+            raw.world.stepSimulation(kDt, 0, kDt);
+        });
+}
+
 /// A pile of stones in a pit kept awake (as a bucket stirring it would): the whole engine frame.
 GrowthRow StonesRow(int stones) {
     engine::World world;
@@ -278,16 +293,7 @@ GrowthRow StonesRow(int stones) {
         world.Step();
         raw.world.stepSimulation(kDt, 0, kDt);
     }
-    return Race(
-        stones, 200,
-        [&] {
-            for (engine::Rigidbody* rb : bodies) rb->WakeUp();
-            world.Step();
-        },
-        [&] {
-            for (btRigidBody* b : rawBodies) b->activate(true);
-            raw.world.stepSimulation(kDt, 0, kDt);
-        });
+    return RaceAwake(stones, world, bodies, raw, rawBodies);
 }
 
 /// Static props (crates, fences, barriers) on a yard with 50 bodies moving among them.
@@ -327,16 +333,7 @@ GrowthRow PropsRow(int props) {
         world.Step();
         raw.world.stepSimulation(kDt, 0, kDt);
     }
-    return Race(
-        props, 200,
-        [&] {
-            for (engine::Rigidbody* rb : bodies) rb->WakeUp();
-            world.Step();
-        },
-        [&] {
-            for (btRigidBody* b : rawBodies) b->activate(true);
-            raw.world.stepSimulation(kDt, 0, kDt);
-        });
+    return RaceAwake(props, world, bodies, raw, rawBodies);
 }
 
 /// Traffic cars driving round a loop, each looking ahead with its sensor rays: the engine with the
